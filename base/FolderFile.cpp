@@ -1,0 +1,34 @@
+// Case-insensitive look-up of a file name in one folder.
+#include "base/FolderFile.h"
+
+#include <system_error>
+
+namespace orq {
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::filesystem::path folderFile(const std::filesystem::path& folder, std::string_view name) {
+  namespace fs = std::filesystem;
+  const fs::path given = folder / fs::path(std::string(name));
+  std::error_code ec;
+  if (fs::exists(given, ec)) return given;
+  const fs::path dir = folder.empty() ? fs::path(".") : folder;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string candidate = it->path().filename().string();
+    if (equalsNoCase(candidate, name)) return folder / candidate;
+  }
+  return given;
+}
+
+std::filesystem::path folderFile(const std::filesystem::path& path) {
+  return folderFile(path.parent_path(), path.filename().string());
+}
+
+}  // namespace orq

@@ -1,0 +1,144 @@
+// One dBase table: its DBF data file, its memo file when it has memo columns and its
+// production index (.MDX) when the header says it has one. Opened shared (several processes
+// read and write it, each change under the table's write lock) or exclusive (nobody else may
+// have it open; needed to pack or restructure).
+//
+// Every change runs the same way: encode everything first (a value that does not fit
+// throws before a byte is written), mark the header's transaction byte, write memo, record,
+// index, then write the header with the new count, date and change counter and the
+// transaction byte cleared. A process killed part-way leaves the transaction byte set; the
+// next opener trims the partial record and regenerates the index.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/dbf/DbfHeader.h"
+#include "store/dbf/Field.h"
+#include "store/dbf/MdxFile.h"
+#include "store/dbf/MemoFile.h"
+#include "store/dbf/RawFile.h"
+
+namespace orq::dbf {
+
+enum class OpenMode { Shared, Exclusive };
+
+// A production index tag on one column.
+struct IndexTag {
+  std::string name;
+  std::string field;
+};
+
+// What a new table looks like.
+struct TableDesign {
+  DbfLevel level = DbfLevel::DBase4;
+  std::vector<FieldDef> fields;
+  std::vector<IndexTag> tags;  // none: no production index
+};
+
+struct Record {
+  bool deleted = false;
+  std::vector<Value> values;
+};
+
+class Table;
+
+// One record's bytes during a scan; values are decoded only when asked for.
+class RecordView {
+ public:
+  RecordView(const Table& table, std::string_view bytes) : table_(table), bytes_(bytes) {}
+  bool deleted() const { return !bytes_.empty() && bytes_[0] == '*'; }
+  Value value(size_t field) const;
+  std::string_view raw(size_t field) const;
+  Record record() const;
+  std::string_view bytes() const { return bytes_; }
+
+ private:
+  const Table& table_;
+  std::string_view bytes_;
+};
+
+class Table {
+ public:
+  // Writes a new, empty table (DBF, memo file and production index as the design asks).
+  // Refuses a name that already exists in any case.
+  static void create(const std::filesystem::path& dbfPath, const TableDesign& design);
+
+  // `path` is matched case-insensitively in its folder.
+  Table(const std::filesystem::path& path, OpenMode mode);
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  const std::filesystem::path& path() const { return dbf_.path(); }
+  OpenMode mode() const { return mode_; }
+  const DbfHeader& header() const { return header_; }
+  const std::vector<FieldDef>& fields() const { return header_.fields; }
+  int fieldIndex(std::string_view name) const { return header_.fieldIndex(name); }
+  size_t requireField(std::string_view name) const;  // throws DbfError when absent
+
+  uint32_t recordCount();
+  Record read(uint32_t recno);
+  // Visits every record in file order until the visitor returns false.
+  void scan(const std::function<bool(uint32_t recno, const RecordView&)>& visit);
+
+  uint32_t append(const std::vector<Value>& values);
+  void update(uint32_t recno, const std::vector<Value>& values);
+  void setDeleted(uint32_t recno, bool deleted);
+
+  bool hasIndex() const { return mdx_ != nullptr; }
+  std::vector<IndexTag> tags() const;
+  // Live records whose key in `tag` equals `key`, in index order.
+  std::vector<uint32_t> seek(std::string_view tag, const Value& key);
+  // Live record numbers in the order of `tag`.
+  std::vector<uint32_t> indexOrder(std::string_view tag);
+
+  // Regenerates every tag from the data; writes nothing and returns false when the index
+  // already holds exactly the right entries in a sound tree.
+  bool reindex();
+  // Removes deleted records and regenerates the index. Exclusive mode only. A table without
+  // deleted records is left untouched (returns false).
+  bool pack();
+  // Adds a column at the end (values null). Exclusive mode only. Throws when it exists.
+  void addColumn(const FieldDef& field);
+  // Sets the width of `field` to `newLength` when it is now `oldLength`, keeping every
+  // value; returns false (and changes nothing) when the width is another. Exclusive only.
+  bool widenColumn(std::string_view field, uint8_t oldLength, uint8_t newLength);
+
+  // Everything wrong with the files, one line per problem.
+  std::vector<std::string> check();
+
+  // Memo and record internals for RecordView.
+  Value decode(size_t field, std::string_view raw) const;
+
+ private:
+  friend class TableWrite;
+  std::string encodeRecord(const std::vector<Value>& values, const std::string* oldBytes);
+  std::string readRaw(uint32_t recno) const;
+  void requireRecno(uint32_t recno) const;
+  void requireExclusive(const char* what) const;
+  void refresh();
+  void recover();
+  std::string keyOf(size_t tag, std::string_view recordBytes) const;
+  std::vector<std::vector<KeyEntry>> expectedEntries();
+  void openCompanions();
+  void replaceData(DbfHeader newHeader, bool rebuildIndex,
+                   const std::function<std::optional<std::string>(std::string_view)>& transform);
+
+  OpenMode mode_;
+  RawFile dbf_;
+  DbfHeader header_;
+  std::unique_ptr<MemoFile> memo_;
+  std::unique_ptr<MdxFile> mdx_;
+  std::vector<size_t> tagFields_;  // column of each index tag
+};
+
+std::filesystem::path companionFile(const std::filesystem::path& dbf, std::string_view extension);
+
+}  // namespace orq::dbf

@@ -1,0 +1,27 @@
+// The commands of orqdb, the table tool. Each returns the process exit code; errors are
+// thrown (DbfError, std::invalid_argument) and reported by main.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orq::tools {
+
+using Args = std::vector<std::string>;
+
+int installCommand(const Args& args);
+int schemaCommand(const Args& args);
+int dumpCommand(const Args& args);
+int checkCommand(const Args& args);
+int reindexCommand(const Args& args);
+int packCommand(const Args& args);
+int putCommand(const Args& args);
+int setCommand(const Args& args);
+int deleteCommand(const Args& args);
+
+// A usage mistake: main prints the usage text and exits 2.
+struct UsageError {
+  std::string what;
+};
+
+}  // namespace orq::tools

@@ -1,0 +1,44 @@
+// orqdb: the table tool of ORQ Regional, for administrators, the demo and the checks.
+#include <iostream>
+#include <map>
+#include <stdexcept>
+
+#include "tools/orqdb/Commands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orqdb COMMAND ...\n"
+    "  install DIR                      a new installation with every table and demo rows\n"
+    "  schema FILE                      one line per column: NAME TYPE LENGTH DECIMALS\n"
+    "  dump FILE [--deleted]            records as CSV\n"
+    "  check DIR|FILE                   report damage; exit 1 when there is any\n"
+    "  reindex DIR|FILE                 regenerate production indexes\n"
+    "  pack FILE                        remove deleted records\n"
+    "  put FILE FIELD=VALUE...          append a record\n"
+    "  set FILE RECNO FIELD=VALUE...    change record RECNO\n"
+    "  delete FILE RECNO                mark record RECNO deleted\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace orq::tools;
+  const std::map<std::string, int (*)(const Args&)> commands = {
+      {"install", installCommand}, {"schema", schemaCommand}, {"dump", dumpCommand},
+      {"check", checkCommand},     {"reindex", reindexCommand}, {"pack", packCommand},
+      {"put", putCommand},         {"set", setCommand},         {"delete", deleteCommand},
+  };
+  if (argc < 2 || !commands.count(argv[1])) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  try {
+    return commands.at(argv[1])(Args(argv + 2, argv + argc));
+  } catch (const UsageError& e) {
+    std::cerr << "usage: " << e.what << '\n';
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "orqdb: " << e.what() << '\n';
+    return 1;
+  }
+}
