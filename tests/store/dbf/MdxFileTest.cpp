@@ -113,6 +113,17 @@ TEST(MdxFile, ExactEntriesAreRequired) {
   EXPECT_THROW(MdxFile(path, RawFile::Access::ReadOnly).insert(0, nameKey(3), 1), DbfError);
 }
 
+TEST(MdxFile, ReloadSeesAnotherWriter) {
+  const auto path = scratchMdx("T.MDX");
+  MdxFile::create(path, "T", threeTags());
+  MdxFile reader(path, RawFile::Access::ReadOnly);
+  EXPECT_TRUE(reader.find(0, nameKey(1)).empty());
+  MdxFile writer(path, RawFile::Access::ReadWrite);
+  for (uint32_t r = 1; r <= 2000; ++r) writer.insert(0, nameKey(1), r);  // root splits
+  reader.reload();
+  EXPECT_EQ(reader.find(0, nameKey(1)).size(), 2000u);
+}
+
 TEST(MdxFile, FreedBlocksAreReusedAndScanStartsAtKey) {
   const auto path = scratchMdx("T.MDX");
   MdxFile::create(path, "T", threeTags());

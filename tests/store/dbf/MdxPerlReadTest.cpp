@@ -17,9 +17,11 @@ struct PerlEntry {
   std::string keyHex;
 };
 
-std::vector<PerlEntry> perlList(const std::filesystem::path& file, const std::string& tag) {
+// The tag's entries as Perl lists them: all, or those equal to `seekHex` found by a seek.
+std::vector<PerlEntry> perlList(const std::filesystem::path& file, const std::string& tag,
+                                const std::string& seekHex = {}) {
   const std::string command =
-      "perl '" ORQ_MDX_PERL_SCRIPT "' '" + file.string() + "' '" + tag + "'";
+      "perl '" ORQ_MDX_PERL_SCRIPT "' '" + file.string() + "' '" + tag + "' " + seekHex;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return {};
   std::string output;
@@ -68,6 +70,13 @@ TEST(MdxPerlRead, XBaseIndexListsEveryTagInOurOrder) {
       ASSERT_EQ(perl[i].recno, ours[i].recno) << "entry " << i;
       ASSERT_EQ(perl[i].keyHex, hex(ours[i].key)) << "entry " << i;
     }
+  }
+
+  // Perl's seek goes down the branch keys: they must bound their subtrees as dBase expects.
+  for (uint32_t n : {0u, 1u, 777u, 2499u}) {
+    std::vector<uint32_t> perlFound;
+    for (const PerlEntry& e : perlList(path, "NAME", hex(nameKey(n)))) perlFound.push_back(e.recno);
+    EXPECT_EQ(perlFound, index.find(0, nameKey(n))) << n;
   }
 }
 
