@@ -101,6 +101,13 @@ void RawFile::truncate(uint64_t length) {
     fail(std::string("cannot truncate: ") + std::strerror(errno));
 }
 
+void RawFile::rename(const std::filesystem::path& to) {
+  std::error_code error;
+  std::filesystem::rename(path_, to, error);
+  if (error) fail("cannot rename to " + to.filename().string() + ": " + error.message());
+  path_ = to;
+}
+
 void RawFile::sync() {
   if (::fdatasync(fd_) != 0) fail(std::string("cannot flush: ") + std::strerror(errno));
 }

@@ -35,6 +35,8 @@ class RawFile {
   void write(uint64_t offset, std::string_view bytes);
   void truncate(uint64_t length);
   void sync();
+  // Gives the file another name in the file system, keeping it open.
+  void rename(const std::filesystem::path& to);
   void close();
 
   [[noreturn]] void fail(const std::string& what) const;

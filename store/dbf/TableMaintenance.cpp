@@ -106,7 +106,7 @@ void Table::replaceData(DbfHeader newHeader, bool rebuildIndex,
     const std::string prefix = patchDbfPrefix(prefixSource, newHeader);
     headerBytes.replace(0, prefix.size(), prefix);
     out.write(0, headerBytes);
-    std::filesystem::rename(temp, target);
+    out.rename(target);
   } catch (...) {
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
