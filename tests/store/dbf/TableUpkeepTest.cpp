@@ -122,3 +122,29 @@ TEST_F(TableUpkeepTest, AnInterruptedAppendIsRepairedAtTheNextOpen) {
 
 }  // namespace
 }  // namespace orq::dbf::test
+
+#include "store/dbf/RestoreMdx.h"
+
+namespace orq::dbf::test {
+namespace {
+
+TEST_F(TableUpkeepTest, RestoreMdxPutsTheBackupBack) {
+  const auto path = filledTable(5);
+  const auto mdx = companionFile(path, ".MDX");
+  std::filesystem::copy_file(mdx, folder_ / "PED_bak.mdx");
+  orq::test::writeFile(mdx, "garbage");
+  EXPECT_THROW(Table(path, OpenMode::Shared), DbfError);
+  RestoreMdx(path);
+  EXPECT_TRUE(Table(path, OpenMode::Shared).check().empty());
+
+  std::filesystem::remove(folder_ / "PED_bak.mdx");
+  try {
+    RestoreMdx(path);
+    FAIL() << "restored without a backup";
+  } catch (const RestoreMdxError& e) {
+    EXPECT_STREQ(e.what(), "No existe Archivo PED_bak.mdx");
+  }
+}
+
+}  // namespace
+}  // namespace orq::dbf::test
