@@ -130,8 +130,8 @@ Table::Table(const std::filesystem::path& path, OpenMode mode) : mode_(mode) {
     dbf_ = RawFile(resolved, RawFile::Access::ReadOnly);
   }
   TableLock::holdOpen(dbf_, mode == OpenMode::Exclusive);
-  std::optional<TableLock> lock;
-  if (mode == OpenMode::Shared) lock.emplace(dbf_, TableLock::Kind::Read);
+  std::optional<LockScope> lock;
+  lock.emplace(*this, TableLock::Kind::Read);
   const uint64_t size = dbf_.size();
   std::string bytes(static_cast<size_t>(std::min<uint64_t>(size, 65536 + 32)), '\0');
   bytes.resize(dbf_.readSome(0, bytes.data(), bytes.size()));
@@ -213,8 +213,7 @@ void Table::refresh() {
 }
 
 uint32_t Table::recordCount() {
-  std::optional<TableLock> lock;
-  if (mode_ == OpenMode::Shared) lock.emplace(dbf_, TableLock::Kind::Read);
+  LockScope lock(*this, TableLock::Kind::Read);
   refresh();
   return header_.recordCount;
 }
@@ -241,16 +240,14 @@ Value Table::decode(size_t field, std::string_view raw) const {
 }
 
 Record Table::read(uint32_t recno) {
-  std::optional<TableLock> lock;
-  if (mode_ == OpenMode::Shared) lock.emplace(dbf_, TableLock::Kind::Read);
+  LockScope lock(*this, TableLock::Kind::Read);
   refresh();
   const std::string bytes = readRaw(recno);
   return RecordView(*this, bytes).record();
 }
 
 void Table::scan(const std::function<bool(uint32_t, const RecordView&)>& visit) {
-  std::optional<TableLock> lock;
-  if (mode_ == OpenMode::Shared) lock.emplace(dbf_, TableLock::Kind::Read);
+  LockScope lock(*this, TableLock::Kind::Read);
   refresh();
   const size_t perChunk = std::max<size_t>(1, kScanChunk / header_.recordLength);
   std::string chunk;
@@ -370,8 +367,7 @@ static size_t requireTag(const MdxFile* mdx, const std::filesystem::path& path, 
 }
 
 std::vector<uint32_t> Table::seek(std::string_view tag, const Value& key) {
-  std::optional<TableLock> lock;
-  if (mode_ == OpenMode::Shared) lock.emplace(dbf_, TableLock::Kind::Read);
+  LockScope lock(*this, TableLock::Kind::Read);
   refresh();
   const size_t t = requireTag(mdx_.get(), path(), tag);
   const FieldDef& f = header_.fields[tagFields_[t]];
@@ -386,8 +382,7 @@ std::vector<uint32_t> Table::seek(std::string_view tag, const Value& key) {
 }
 
 std::vector<uint32_t> Table::indexOrder(std::string_view tag) {
-  std::optional<TableLock> lock;
-  if (mode_ == OpenMode::Shared) lock.emplace(dbf_, TableLock::Kind::Read);
+  LockScope lock(*this, TableLock::Kind::Read);
   refresh();
   const size_t t = requireTag(mdx_.get(), path(), tag);
   std::vector<uint32_t> order;
@@ -398,11 +393,27 @@ std::vector<uint32_t> Table::indexOrder(std::string_view tag) {
   return order;
 }
 
+// ---- locking ----
+
+Table::LockScope::LockScope(Table& table, TableLock::Kind kind) {
+  if (table.mode_ == OpenMode::Exclusive) return;
+  if (table.lockDepth_ == 0) {
+    table.lock_.emplace(table.dbf_, kind);
+    table.lockKind_ = kind;
+  } else if (kind == TableLock::Kind::Write && table.lockKind_ == TableLock::Kind::Read) {
+    table.dbf_.fail("a change cannot start while the table is being read");
+  }
+  ++table.lockDepth_;
+  table_ = &table;
+}
+
+Table::LockScope::~LockScope() {
+  if (table_ && --table_->lockDepth_ == 0) table_->lock_.reset();
+}
+
 // ---- TableWrite ----
 
-TableWrite::TableWrite(Table& table) : table_(table) {
-  if (table.dbf_.fd() < 0) table.dbf_.fail("table is closed");
-  if (table.mode_ == OpenMode::Shared) lock_.emplace(table.dbf_, TableLock::Kind::Write);
+TableWrite::TableWrite(Table& table) : table_(table), lock_(table, TableLock::Kind::Write) {
   table.refresh();
   if (table.header_.transactionOpen) table.recover();
 }

@@ -24,6 +24,7 @@
 #include "store/dbf/MdxFile.h"
 #include "store/dbf/MemoFile.h"
 #include "store/dbf/RawFile.h"
+#include "store/dbf/TableLock.h"
 
 namespace orq::dbf {
 
@@ -117,6 +118,20 @@ class Table {
   // Memo and record internals for RecordView.
   Value decode(size_t field, std::string_view raw) const;
 
+  // Holds the table's lock for a scope in shared mode (nothing in exclusive mode). Scopes
+  // nest: an inner scope rides on the outer lock, so a scan inside a change keeps the write
+  // lock. A write scope inside a read scope is refused.
+  class LockScope {
+   public:
+    LockScope(Table& table, TableLock::Kind kind);
+    ~LockScope();
+    LockScope(const LockScope&) = delete;
+    LockScope& operator=(const LockScope&) = delete;
+
+   private:
+    Table* table_ = nullptr;
+  };
+
  private:
   friend class TableWrite;
   std::string encodeRecord(const std::vector<Value>& values, const std::string* oldBytes);
@@ -137,6 +152,9 @@ class Table {
   std::unique_ptr<MemoFile> memo_;
   std::unique_ptr<MdxFile> mdx_;
   std::vector<size_t> tagFields_;  // column of each index tag
+  std::optional<TableLock> lock_;
+  int lockDepth_ = 0;
+  TableLock::Kind lockKind_ = TableLock::Kind::Read;
 };
 
 std::filesystem::path companionFile(const std::filesystem::path& dbf, std::string_view extension);

@@ -39,8 +39,7 @@ std::vector<std::vector<KeyEntry>> Table::expectedEntries() {
 // A process died in the middle of a change: the header still counts only the records whose
 // append had finished, so cut whatever lies past them and rebuild the index from the data.
 void Table::recover() {
-  std::optional<TableLock> lock;
-  if (mode_ == OpenMode::Shared) lock.emplace(dbf_, TableLock::Kind::Write);
+  LockScope lock(*this, TableLock::Kind::Write);
   const std::string prefix = dbf_.read(0, 32);
   if (prefix[14] == 0) {
     header_.transactionOpen = false;

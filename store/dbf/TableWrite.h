@@ -4,13 +4,9 @@
 // when it had already written something, so the next opener repairs it.
 #pragma once
 
-#include <optional>
-
-#include "store/dbf/TableLock.h"
+#include "store/dbf/Table.h"
 
 namespace orq::dbf {
-
-class Table;
 
 class TableWrite {
  public:
@@ -26,7 +22,7 @@ class TableWrite {
 
  private:
   Table& table_;
-  std::optional<TableLock> lock_;
+  Table::LockScope lock_;
   bool begun_ = false;
   bool committed_ = false;
 };
