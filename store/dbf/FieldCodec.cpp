@@ -1,6 +1,7 @@
 // Field values in DBF bytes and in the table tool's text form.
 #include "store/dbf/FieldCodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -48,7 +49,9 @@ std::string encodeNumber(const FieldDef& field, double value) {
   if (!std::isfinite(value)) refuse(field, "not a finite number");
   char buffer[400];
   const int n = std::snprintf(buffer, sizeof buffer, "%*.*f", int(field.length), int(field.decimals), value);
-  if (n < 0 || n > field.length)
+  double stored = 0;
+  if (n < 0 || n > field.length || !parseNumber(trimmed(std::string_view(buffer, size_t(n))), stored) ||
+      std::fabs(stored - value) > 1e-9 * std::max(1.0, std::fabs(value)))  // rounding noise is no loss
     refuse(field, shortestDecimal(value) + " does not fit in " + std::to_string(field.length) +
                       " digits with " + std::to_string(field.decimals) + " decimals");
   return std::string(buffer, static_cast<size_t>(n));

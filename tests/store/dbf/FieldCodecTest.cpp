@@ -38,7 +38,8 @@ TEST(FieldCodec, RefusesGarbledBytes) {
 
 TEST(FieldCodec, WritesFixedWidthBytes) {
   EXPECT_EQ(encodeField(kText, std::string("ÑU")), "\xD1U    ");
-  EXPECT_EQ(encodeField(kNumber, 3.14159), "  3.14");
+  EXPECT_EQ(encodeField(kNumber, 3.14), "  3.14");
+  EXPECT_EQ(encodeField(kNumber, 0.1 + 0.2), "  0.30");
   EXPECT_EQ(encodeField(kInteger, 42.0), "  42");
   EXPECT_EQ(encodeField(kDate, Date{2026, 2, 3}), "20260203");
   EXPECT_EQ(encodeField(kLogical, false), "F");
@@ -50,6 +51,8 @@ TEST(FieldCodec, RefusesValuesThatDoNotFit) {
   const std::pair<const FieldDef*, Value> refused[] = {
       {&kInteger, 12345.0},             // wider than 4 digits
       {&kNumber, 1000.0},               // 1000.00 needs 7
+      {&kNumber, 3.14159},              // more decimals than the column keeps
+      {&kInteger, 12.5},
       {&kText, std::string("ABCDEFG")}, // longer than the column
       {&kText, std::string("Ω")},       // not in Windows-1252
       {&kDate, Date{2026, 2, 30}},

@@ -1,0 +1,93 @@
+// The table tool from the command line: install, dump, schema, put/set/delete, pack, check.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+
+#include "tests/support/TempFolder.h"
+
+namespace orq::tools {
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string out;
+};
+
+ToolRun orqdb(const std::string& arguments) {
+  const std::string command = std::string(ORQDB_PATH) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  return {WEXITSTATUS(status), out};
+}
+
+class OrqdbTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(orqdb("install " + dir()).exitCode, 0); }
+  std::string dir() const { return folder_.path().string(); }
+  std::string file(const std::string& name) const { return (folder_ / name).string(); }
+  test::TempFolder folder_;
+};
+
+TEST_F(OrqdbTest, InstallsAHealthyCompleteInstallation) {
+  EXPECT_EQ(orqdb("check " + dir()).out, "");
+  EXPECT_EQ(orqdb("check " + dir()).exitCode, 0);
+  EXPECT_EQ(orqdb("dump " + file("sec.dbf")).out, "C_SEC,N_SEC\r\norg,3\r\nped,0\r\npedp,0\r\n");
+  EXPECT_EQ(orqdb("schema " + file("sup.dbf")).out.substr(0, 30), "C_PED N 8 0\nC_REG N 4 0\nX_APE1");
+  for (const char* backup : {"PED_bak.mdx", "Pedp_bak.mdx", "prior_bak.mdx", "tram_bak.mdx"})
+    EXPECT_TRUE(std::filesystem::exists(folder_ / backup)) << backup;
+  const ToolRun again = orqdb("install " + dir());
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.out.find("already holds tables"), std::string::npos);
+}
+
+TEST_F(OrqdbTest, EditsRecordsAndRefusesBadInputWritingNothing) {
+  const std::string ped = file("ped.dbf");  // any case finds PED.DBF
+  const std::string before = test::readFile(folder_ / "PED.DBF") + test::readFile(folder_ / "PED.MDX");
+  const char* refused[] = {"C_NOPE=1", "C_PED=123456789", "F_PED=31/02/2026", "M_ENVIADO=yes", "X_APE1=漢字",
+                           "C_PED=abc", "C_PED", "N_DOC=1.5"};
+  for (const char* assignment : refused) {
+    const ToolRun run = orqdb("put " + ped + " '" + assignment + "'");
+    EXPECT_EQ(run.exitCode, 1) << assignment;
+    EXPECT_NE(run.out.find("orqdb: "), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(test::readFile(folder_ / "PED.DBF") + test::readFile(folder_ / "PED.MDX"), before);
+
+  EXPECT_EQ(orqdb("put " + ped + " C_PED=7 'X_APE1=PEÑA, \"LA\"' F_PED=05/03/2026 M_ENVIADO=True B_HUELLA=base64:AP8=").out, "1\n");
+  EXPECT_EQ(orqdb("put " + ped + " C_PED=8 X_APE1=GOMEZ").out, "2\n");
+  EXPECT_EQ(orqdb("set " + ped + " 2 N_DOC=12 C_EST=I").exitCode, 0);
+  EXPECT_EQ(orqdb("set " + ped + " 3 C_EST=I").exitCode, 1);
+  EXPECT_EQ(orqdb("delete " + ped + " 1").exitCode, 0);
+
+  const std::string dump = orqdb("dump " + ped + " --deleted").out;
+  EXPECT_NE(dump.find("*,7,,,,,,05/03/2026,,,,,,,\"PEÑA, \"\"LA\"\"\","), std::string::npos) << dump;
+  EXPECT_NE(dump.find("base64:AP8="), std::string::npos);
+  EXPECT_NE(dump.find("\r\n,8,"), std::string::npos);
+  EXPECT_EQ(orqdb("dump " + ped).out.find("PEÑA"), std::string::npos);  // deleted rows only with --deleted
+  EXPECT_EQ(orqdb("check " + ped).exitCode, 0);
+
+  EXPECT_NE(orqdb("pack " + ped).out.find("packed, 1 records"), std::string::npos);
+  EXPECT_EQ(orqdb("pack " + ped).out, "");  // nothing left to remove
+  EXPECT_EQ(orqdb("check " + dir()).exitCode, 0);
+}
+
+TEST_F(OrqdbTest, CheckReportsDamage) {
+  std::string bytes = test::readFile(folder_ / "amb.dbf");
+  bytes[4] = 100;  // more records than the file holds
+  test::writeFile(folder_ / "amb.dbf", bytes);
+  const ToolRun run = orqdb("check " + dir());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("amb.dbf: damaged table header"), std::string::npos) << run.out;
+}
+
+TEST(Orqdb, UsageMistakesExitWithTwo) {
+  EXPECT_EQ(orqdb("").exitCode, 2);
+  EXPECT_EQ(orqdb("frobnicate x").exitCode, 2);
+  EXPECT_EQ(orqdb("dump a b").exitCode, 2);
+}
+
+}  // namespace
+}  // namespace orq::tools
