@@ -3,6 +3,7 @@
 # asking apt only when one of them is missing. Sourced by run.sh and test.sh.
 ORQ_PACKAGES=(
   cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3
   perl libdbd-xbase-perl

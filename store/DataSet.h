@@ -1,0 +1,212 @@
+// The data set: a cursor over the rows of a table, a memory table or a query, with the
+// states, navigation, typed fields, look-up and calculated fields, filters, master-detail
+// links and events that the program's windows and rules are written against.
+//
+// A rule refuses an operation by throwing Abort from an event handler: the operation stops
+// without a message and the data set stays where it was (a refused post leaves the record
+// in edit or insert state with the clerk's data).
+//
+// Implementations supply rows through the backend operations at the bottom; this class
+// holds the current record's buffer and everything else.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace orq::store {
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// The silent abort.
+struct Abort {};
+
+// A misuse or failure of a data set (editing a closed set, an unknown field, a backend
+// error); its message is meant for the general error report.
+class DataSetError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class FieldKind { String, Integer, Float, Date, Boolean, Blob };
+enum class FieldRole { Data, Lookup, Calculated };
+
+class DataSet;
+
+class DataField {
+ public:
+  const QString& name() const { return name_; }
+  FieldKind kind() const { return kind_; }
+  int size() const { return size_; }
+  FieldRole role() const { return role_; }
+  DataSet& dataSet() const { return *owner_; }
+
+  QString displayLabel;
+  bool visible = true;
+  bool readOnly = false;
+  std::function<void(DataField&)> onChange;
+
+  QVariant value() const;
+  // Only in edit or insert state (calculated fields also while calculating).
+  void setValue(const QVariant& value);
+  void clear() { setValue(QVariant()); }
+  bool isNull() const;
+  QString asString() const;
+  int asInteger() const;
+  double asFloat() const;
+  bool asBoolean() const;
+  QDate asDate() const;
+
+ private:
+  friend class DataSet;
+  DataField(DataSet* owner, size_t index, QString name, FieldKind kind, int size, FieldRole role)
+      : name_(std::move(name)), kind_(kind), size_(size), role_(role), owner_(owner), index_(index) {}
+  QString name_;
+  FieldKind kind_;
+  int size_;
+  FieldRole role_;
+  DataSet* owner_;
+  size_t index_;
+  // look-up fields
+  QString keyField_, lookupKeyField_, lookupResultField_;
+  DataSet* lookupDataSet_ = nullptr;
+};
+
+struct LocateOptions {
+  bool caseInsensitive = false;
+  bool partialKey = false;
+};
+
+class DataSet {
+ public:
+  struct Column {
+    QString name;
+    FieldKind kind;
+    int size;
+  };
+
+  explicit DataSet(QString name);
+  virtual ~DataSet();
+  DataSet(const DataSet&) = delete;
+  DataSet& operator=(const DataSet&) = delete;
+
+  const QString& name() const { return name_; }
+
+  // Structure. Look-up and calculated fields are declared before opening.
+  DataField& addLookupField(const QString& name, FieldKind kind, int size, const QString& keyField,
+                            DataSet& lookupDataSet, const QString& lookupKeyField, const QString& resultField);
+  DataField& addCalculatedField(const QString& name, FieldKind kind, int size);
+  const std::vector<std::unique_ptr<DataField>>& fields() const { return fields_; }
+  DataField* findField(const QString& name) const;  // case-insensitive
+  DataField& fieldByName(const QString& name) const;
+  DataField& operator[](const QString& name) const { return fieldByName(name); }
+
+  void open();
+  void close();
+  bool active() const { return state_ != DataSetState::Inactive; }
+  DataSetState state() const { return state_; }
+
+  // Navigation. Moving while editing posts the record first, as a clerk's scroll would.
+  void first();
+  void last();
+  void next();
+  void prior();
+  bool eof() const { return eof_; }
+  bool bof() const { return bof_; }
+  int recordCount() const;
+  bool isEmpty() const { return recordCount() == 0; }
+  int recNo() const { return position_ + 1; }  // 1-based position in the data set's order
+  bool locate(const QStringList& fieldNames, const QVariantList& values, LocateOptions options = {});
+  // Positions on the first row whose index key equals `values` through the index.
+  bool findKey(const QVariantList& values);
+
+  void insert();
+  void append() { insert(); }
+  void edit();
+  void post();
+  void cancel();
+  void remove();
+  // Rereads the rows, keeping the current record when it is still there.
+  void refresh();
+
+  // Filter: rows for which the function returns false are hidden while `filtered` is on.
+  void setFilter(std::function<bool(DataSet&)> filter);
+  void setFiltered(bool filtered);
+  bool filtered() const { return filtered_; }
+
+  // Shows only the rows whose `detailField` equals the master's current `masterField`;
+  // follows the master as it moves.
+  void setMaster(DataSet* master, const QString& masterField, const QString& detailField);
+
+  struct Events {
+    std::function<void(DataSet&)> beforeInsert, afterInsert, onNewRecord;
+    std::function<void(DataSet&)> beforeEdit, afterEdit;
+    std::function<void(DataSet&)> beforePost, afterPost;
+    std::function<void(DataSet&)> beforeCancel, afterCancel;
+    std::function<void(DataSet&)> beforeDelete, afterDelete;
+    std::function<void(DataSet&)> onCalcFields, onStateChange, afterScroll, afterOpen;
+  } events;
+
+  // Value of `resultField` in the row whose `keyField` equals `key`, without moving the
+  // cursor; null when there is none. Look-up fields of other data sets use it.
+  virtual QVariant lookup(const QString& keyField, const QVariant& key, const QString& resultField);
+
+ protected:
+  using RowId = qint64;
+  using Row = std::vector<QVariant>;  // the data fields, in order
+
+  virtual std::vector<Column> openBackend() = 0;
+  virtual void closeBackend() = 0;
+  // Every live row, in the data set's order.
+  virtual std::vector<RowId> backendRows() = 0;
+  // Rows whose column equals the value, in order; the default scans.
+  virtual std::vector<RowId> backendRowsWhere(size_t column, const QVariant& value);
+  virtual Row fetch(RowId id) = 0;
+  // Stores a row: a new one when `id` is empty. Returns the row's id.
+  virtual RowId store(std::optional<RowId> id, const Row& row) = 0;
+  virtual void erase(RowId id) = 0;
+  // <0, 0, >0 as the rows' order puts `a` before `b`; 0 for every pair when unordered.
+  virtual int compareOrder(const Row& a, const Row& b) const;
+  // The rows whose index key equals the values (findKey); empty when there is no index.
+  virtual std::optional<std::vector<RowId>> backendSeek(const QVariantList& values);
+
+  size_t columnCount() const { return columnCount_; }
+
+ private:
+  friend class DataField;
+  void requireActive() const;
+  void requireBrowsing();
+  void setState(DataSetState state);
+  void loadCurrent();
+  void calculate();
+  void changed(DataField& field);
+  void rebuildRows();
+  void moveTo(int position);
+  void checkBrowseOrPost();
+  bool accepts(RowId id);
+  void masterMoved();
+
+  QString name_;
+  std::vector<std::unique_ptr<DataField>> fields_;
+  size_t columnCount_ = 0;
+  DataSetState state_ = DataSetState::Inactive;
+  std::vector<RowId> rows_;
+  int position_ = -1;
+  bool eof_ = true, bof_ = true;
+  std::vector<QVariant> buffer_;  // every field, data first
+  std::vector<QVariant> saved_;   // the record before edit, for cancel
+  bool calculating_ = false;
+  std::function<bool(DataSet&)> filter_;
+  bool filtered_ = false;
+  DataSet* master_ = nullptr;
+  QString masterField_, detailField_;
+  std::vector<DataSet*> details_;
+};
+
+}  // namespace orq::store
