@@ -32,6 +32,8 @@ bool knownVersion(uint8_t v) {
   switch (v) {
     case 0x03: case 0x04: case 0x05: case 0x43: case 0x63: case 0x83: case 0x8B: case 0x8E: case 0xCB:
       return true;
+    case 0x84:  // level 4 with the memo bit set, as Perl's XBase and other small writers mark dBase IV memo tables
+      return true;
     default:
       return false;
   }
