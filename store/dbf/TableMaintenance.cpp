@@ -28,7 +28,8 @@ std::vector<std::vector<KeyEntry>> Table::expectedEntries() {
   });
   for (size_t t = 0; t < entries.size(); ++t) {
     const KeyType type = mdx_->tags()[t].type;
-    std::stable_sort(entries[t].begin(), entries[t].end(), [type](const KeyEntry& a, const KeyEntry& b) {
+    // Every (key, record) pair is unique, so the order is total and a plain sort will do.
+    std::sort(entries[t].begin(), entries[t].end(), [type](const KeyEntry& a, const KeyEntry& b) {
       const int c = compareKeys(type, a.key, b.key);
       return c != 0 ? c < 0 : a.recno < b.recno;
     });

@@ -10,6 +10,7 @@
 #include "store/dbf/DbfError.h"
 #include "store/dbf/FieldCodec.h"
 #include "store/dbf/Table.h"
+#include "store/sql/LocalSql.h"
 #include "tools/orqdb/Csv.h"
 #include "tools/orqdb/DemoData.h"
 #include "tools/orqdb/InstallSchema.h"
@@ -178,6 +179,24 @@ int deleteCommand(const Args& args) {
   expectArgs(args, 2, 2, "orqdb delete FILE RECNO");
   Table table(args[0], OpenMode::Shared);
   table.setDeleted(parseRecno(args[1]), true);
+  return 0;
+}
+
+// A query prints its rows as dump does; other statements print nothing. A refused statement
+// throws SqlError, whose message main prints.
+int sqlCommand(const Args& args) {
+  expectArgs(args, 2, 2, "orqdb sql DIR \"STATEMENT\"");
+  const sql::ResultSet result = sql::LocalSql(args[0]).select(args[1]);
+  if (result.columns.empty()) return 0;
+  std::vector<std::string> row;
+  for (const auto& column : result.columns) row.push_back(column.name);
+  writeCsvRow(std::cout, row);
+  for (const auto& values : result.rows) {
+    row.clear();
+    for (size_t i = 0; i < values.size(); ++i)
+      row.push_back(dbf::formatValue({result.columns[i].name, result.columns[i].type}, values[i]));
+    writeCsvRow(std::cout, row);
+  }
   return 0;
 }
 

@@ -18,6 +18,7 @@ int packCommand(const Args& args);
 int putCommand(const Args& args);
 int setCommand(const Args& args);
 int deleteCommand(const Args& args);
+int sqlCommand(const Args& args);
 
 // A usage mistake: main prints the usage text and exits 2.
 struct UsageError {

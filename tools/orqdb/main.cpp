@@ -17,7 +17,8 @@ constexpr const char* kUsage =
     "  pack FILE                        remove deleted records\n"
     "  put FILE FIELD=VALUE...          append a record\n"
     "  set FILE RECNO FIELD=VALUE...    change record RECNO\n"
-    "  delete FILE RECNO                mark record RECNO deleted\n";
+    "  delete FILE RECNO                mark record RECNO deleted\n"
+    "  sql DIR \"STATEMENT\"             run SQL on the tables of DIR; a query prints CSV\n";
 
 }  // namespace
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
       {"install", installCommand}, {"schema", schemaCommand}, {"dump", dumpCommand},
       {"check", checkCommand},     {"reindex", reindexCommand}, {"pack", packCommand},
       {"put", putCommand},         {"set", setCommand},         {"delete", deleteCommand},
+      {"sql", sqlCommand},
   };
   if (argc < 2 || !commands.count(argv[1])) {
     std::cerr << kUsage;
