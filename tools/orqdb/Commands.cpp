@@ -12,8 +12,7 @@
 #include "store/dbf/Table.h"
 #include "store/sql/LocalSql.h"
 #include "tools/orqdb/Csv.h"
-#include "tools/orqdb/DemoData.h"
-#include "tools/orqdb/InstallSchema.h"
+#include "tools/orqdb/Installation.h"
 
 namespace orq::tools {
 namespace fs = std::filesystem;
@@ -22,10 +21,6 @@ using dbf::Table;
 using dbf::Value;
 
 namespace {
-
-void expectArgs(const Args& args, size_t least, size_t most, const char* usage) {
-  if (args.size() < least || args.size() > most) throw UsageError{usage};
-}
 
 bool isDbfName(const fs::path& p) { return equalsNoCase(p.extension().string(), ".dbf"); }
 
@@ -63,36 +58,17 @@ void assign(const Table& table, const Args& assignments, size_t first, std::vect
   }
 }
 
-fs::path backupIndexName(const fs::path& mdx) {
-  return mdx.parent_path() / (mdx.stem().string() + "_bak.mdx");
-}
-
 }  // namespace
 
+void expectArgs(const Args& args, size_t least, size_t most, const char* usage) {
+  if (args.size() < least || args.size() > most) throw UsageError{usage};
+}
+
 int installCommand(const Args& args) {
-  expectArgs(args, 1, 1, "orqdb install DIR");
-  const fs::path dir = args[0];
-  fs::create_directories(dir);
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (isDbfName(entry.path())) throw std::invalid_argument(dir.string() + " already holds tables");
-  auto rows = demoRows();
-  for (const auto& table : installSchema()) {
-    const fs::path file = dir / table.file;
-    Table::create(file, table.design);
-    {
-      Table t(file, OpenMode::Exclusive);
-      for (const auto& row : rows[table.file]) {
-        std::vector<Value> values(t.fields().size());
-        for (const auto& [column, text] : row)
-          values[t.requireField(column)] = dbf::parseValue(t.fields()[t.requireField(column)], text);
-        t.append(values);
-      }
-    }
-    if (!table.design.tags.empty()) {
-      const fs::path mdx = dbf::companionFile(file, ".MDX");
-      fs::copy_file(mdx, backupIndexName(mdx), fs::copy_options::overwrite_existing);
-    }
-  }
+  constexpr const char* usage = "orqdb install DIR [--legacy]";
+  expectArgs(args, 1, 2, usage);
+  if (args.size() == 2 && args[1] != "--legacy") throw UsageError{usage};
+  installTables(args[0], args.size() == 2 ? InstallKind::Legacy : InstallKind::Current);
   return 0;
 }
 

@@ -19,10 +19,14 @@ int putCommand(const Args& args);
 int setCommand(const Args& args);
 int deleteCommand(const Args& args);
 int sqlCommand(const Args& args);
+int startCommand(const Args& args);
 
 // A usage mistake: main prints the usage text and exits 2.
 struct UsageError {
   std::string what;
 };
+
+// Throws UsageError{usage} unless there are between `least` and `most` arguments.
+void expectArgs(const Args& args, size_t least, size_t most, const char* usage);
 
 }  // namespace orq::tools

@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: orqdb COMMAND ...\n"
-    "  install DIR                      a new installation with every table and demo rows\n"
+    "  install DIR [--legacy]           a new installation with every table and demo rows;\n"
+    "                                   --legacy: as an older version left it\n"
     "  schema FILE                      one line per column: NAME TYPE LENGTH DECIMALS\n"
     "  dump FILE [--deleted]            records as CSV\n"
     "  check DIR|FILE                   report damage; exit 1 when there is any\n"
@@ -18,7 +19,8 @@ constexpr const char* kUsage =
     "  put FILE FIELD=VALUE...          append a record\n"
     "  set FILE RECNO FIELD=VALUE...    change record RECNO\n"
     "  delete FILE RECNO                mark record RECNO deleted\n"
-    "  sql DIR \"STATEMENT\"             run SQL on the tables of DIR; a query prints CSV\n";
+    "  sql DIR \"STATEMENT\"             run SQL on the tables of DIR; a query prints CSV\n"
+    "  start DIR                        run the program's start-up on DIR without windows\n";
 
 }  // namespace
 
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
       {"install", installCommand}, {"schema", schemaCommand}, {"dump", dumpCommand},
       {"check", checkCommand},     {"reindex", reindexCommand}, {"pack", packCommand},
       {"put", putCommand},         {"set", setCommand},         {"delete", deleteCommand},
-      {"sql", sqlCommand},
+      {"sql", sqlCommand},         {"start", startCommand},
   };
   if (argc < 2 || !commands.count(argv[1])) {
     std::cerr << kUsage;

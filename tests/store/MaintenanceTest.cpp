@@ -1,0 +1,149 @@
+// Index regeneration of every table and the purge of answered requests at close.
+#include <gtest/gtest.h>
+
+#include "base/Clock.h"
+#include "store/UPurgReg.h"
+#include "store/UReindex.h"
+#include "tests/support/Installation.h"
+
+namespace orq::store {
+namespace {
+
+using test::Installation;
+
+dbf::Date daysBefore(const QDate& today, int days) {
+  const QDate d = today.addDays(-days);
+  return {d.year(), d.month(), d.day()};
+}
+
+class PurgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Clock::set(QDateTime(QDate(2026, 12, 12), QTime(18, 0))); }
+  void TearDown() override { Clock::set(std::nullopt); }
+
+  void setRetention(const std::string& days) {
+    dbf::Table amb(install.folder / "amb.dbf", dbf::OpenMode::Shared);
+    const uint32_t row = amb.seek("C_AMB", "dur_guarda").front();
+    auto values = amb.read(row).values;
+    values[1] = days.empty() ? dbf::Value{} : dbf::Value{days};
+    amb.update(row, values);
+  }
+  void official(double number, bool answered, std::optional<int> answeredDaysAgo) {
+    std::map<std::string, dbf::Value> columns;
+    columns["C_PED"] = number;
+    columns["C_REG"] = 12.0;
+    columns["M_CONTESTA"] = answered;
+    if (answeredDaysAgo) columns["F_CON"] = daysBefore(Clock::today(), *answeredDaysAgo);
+    install.plant("PED.DBF", columns);
+  }
+  void personal(double number, const std::string& state, std::optional<int> answeredDaysAgo) {
+    std::map<std::string, dbf::Value> columns;
+    columns["C_PED"] = number;
+    columns["C_REG"] = 112.0;
+    columns["C_EST"] = state;
+    if (answeredDaysAgo) columns["F_CON"] = daysBefore(Clock::today(), *answeredDaysAgo);
+    install.plant("Pedp.DBF", columns);
+  }
+  std::vector<double> requestNumbers(const char* file) {
+    std::vector<double> numbers;
+    dbf::Table table(install.folder / file, dbf::OpenMode::Shared);
+    EXPECT_TRUE(table.check().empty());
+    for (uint32_t r = 1; r <= table.recordCount(); ++r) {
+      const auto record = table.read(r);
+      if (!record.deleted) numbers.push_back(std::get<double>(record.values[0]));
+    }
+    return numbers;
+  }
+  std::vector<int> purge() {
+    std::vector<int> progress;
+    Purge(dm, [&](int value) { progress.push_back(value); });
+    return progress;
+  }
+  void touch(const std::string& name) { test::writeFile(install.folder / name, "imagen"); }
+  bool exists(const std::string& name) { return std::filesystem::exists(install.folder / name); }
+
+  Installation install;
+  Tdm dm{install.folder.path(), install.prompter};
+};
+
+TEST_F(PurgeTest, RequestsAnsweredBeforeTheRetentionGoWithTheirFiles) {
+  setRetention("30");
+  official(1, true, 30);
+  official(2, true, 31);
+  official(3, false, 60);       // not marked answered
+  official(4, true, std::nullopt);
+  personal(1, "C", 31);
+  personal(2, "C", std::nullopt);  // no answer date: never purged
+  personal(3, "E", 90);
+  personal(4, "C", 30);
+  for (const char* name : {"h1.12", "h2.12", "z2.12", "c2.12", "d2.12", "hp1.112", "zp1.112", "cp1.112", "dp1.112",
+                           "hp2.112"})
+    touch(name);
+  ASSERT_TRUE(dm.dmCreate());
+
+  EXPECT_EQ(purge(), (std::vector<int>{16, 32, 48, 64, 100}));
+  EXPECT_EQ(requestNumbers("PED.DBF"), (std::vector<double>{1, 3, 4}));
+  EXPECT_EQ(requestNumbers("Pedp.DBF"), (std::vector<double>{2, 3, 4}));
+  for (const char* gone : {"h2.12", "z2.12", "c2.12", "hp1.112", "zp1.112", "cp1.112", "dp1.112"})
+    EXPECT_FALSE(exists(gone)) << gone;
+  for (const char* kept : {"h1.12", "d2.12", "hp2.112"}) EXPECT_TRUE(exists(kept)) << kept;
+  EXPECT_FALSE(dm.ped->active());
+  EXPECT_FALSE(dm.pedp->active());
+  // Packed: the files hold only the live records.
+  EXPECT_EQ(dbf::Table(install.folder / "PED.DBF", dbf::OpenMode::Shared).recordCount(), 3u);
+}
+
+TEST_F(PurgeTest, EmptyRetentionKeepsFifteenDaysAndNothingOldEnoughPacksNothing) {
+  setRetention("");
+  official(1, true, 15);
+  personal(1, "C", 10);
+  ASSERT_TRUE(dm.dmCreate());
+  official(2, true, 14);
+  dbf::Table(install.folder / "PED.DBF", dbf::OpenMode::Shared).setDeleted(1, true);  // a pack would remove it
+  const auto before = install.snapshot();
+
+  EXPECT_EQ(purge(), (std::vector<int>{16, 48, 100}));
+  EXPECT_EQ(install.snapshot(), before);
+
+  official(3, true, 16);
+  EXPECT_EQ(purge(), (std::vector<int>{16, 32, 48, 100}));
+  EXPECT_EQ(requestNumbers("PED.DBF"), (std::vector<double>{2}));
+}
+
+TEST(ReindexTest, EveryTableRegeneratedAndLeftOpenOrClosedAsItWas) {
+  Installation install;
+  Tdm dm(install.folder.path(), install.prompter);
+  ASSERT_TRUE(dm.dmCreate());
+  dm.tdel->close();
+  dm.url->close();
+  std::vector<bool> wasOpen;
+  for (DbfDataSet* t : dm.tables()) wasOpen.push_back(t->active());
+
+  std::vector<int> progress;
+  // The open data sets of the module hold their tables shared: regeneration must close them.
+  ReindexAll(dm, [&](int value) { progress.push_back(value); });
+  EXPECT_EQ(progress.size(), dm.tables().size() + 1);  // the sequence table too
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(progress.back(), 100);
+  std::vector<bool> nowOpen;
+  for (DbfDataSet* t : dm.tables()) nowOpen.push_back(t->active());
+  EXPECT_EQ(nowOpen, wasOpen);
+  EXPECT_FALSE(dm.terminateRequested());
+}
+
+TEST(ReindexTest, ATableAnotherProgramHoldsIsReportedAndTheRestStillRegenerated) {
+  Installation install;
+  Tdm dm(install.folder.path(), install.prompter);
+  dbf::Table holder(install.folder / "Pedp.DBF", dbf::OpenMode::Shared);
+  std::vector<int> progress;
+  ReindexAll(dm, [&](int value) { progress.push_back(value); });
+  ASSERT_EQ(install.prompter.shown.size(), 1u);
+  EXPECT_EQ(install.prompter.shown[0].rfind(
+                "ORQ - Regional: No existe la tabla: pedp .Comuniquese con el soporte  técnico de ORQ Central. ", 0),
+            0u);
+  EXPECT_TRUE(dm.terminateRequested());
+  EXPECT_EQ(progress.back(), 100);
+}
+
+}  // namespace
+}  // namespace orq::store

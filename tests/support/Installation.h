@@ -1,0 +1,42 @@
+// An installed program folder for tests of the data module: the demo installation in a
+// temporary folder, a data module over it, and helpers to read and plant records.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "store/UdmReg.h"
+#include "store/dbf/Table.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempFolder.h"
+#include "tools/orqdb/Installation.h"
+
+namespace orq::test {
+
+class Installation {
+ public:
+  explicit Installation(tools::InstallKind kind = tools::InstallKind::Current) {
+    tools::installTables(folder.path(), kind);
+  }
+
+  // Every file of the folder with its bytes.
+  std::map<std::string, std::string> snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      files[entry.path().filename().string()] = readFile(entry.path());
+    return files;
+  }
+
+  // Appends a record; columns by name, values as the engine takes them.
+  void plant(const std::string& file, const std::map<std::string, dbf::Value>& columns) const {
+    dbf::Table table(folder / file, dbf::OpenMode::Shared);
+    std::vector<dbf::Value> values(table.fields().size());
+    for (const auto& [name, value] : columns) values[table.requireField(name)] = value;
+    table.append(values);
+  }
+
+  TempFolder folder;
+  ScriptedPrompter prompter;
+};
+
+}  // namespace orq::test

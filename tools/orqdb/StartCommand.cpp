@@ -1,0 +1,37 @@
+// orqdb start: the program's start-up on an installation, without windows. Every message the
+// start-up shows is printed as one line, "caption: text"; questions are answered Yes.
+#include <QCoreApplication>
+#include <iostream>
+
+#include "store/UdmReg.h"
+#include "tools/orqdb/Commands.h"
+
+namespace orq::tools {
+namespace {
+
+class PrintingPrompter : public Prompter {
+ public:
+  PromptAnswer show(const QString& caption, const QString& text, PromptButtons buttons) override {
+    QString line = caption + ": " + text;
+    line.replace('\r', ' ').replace('\n', ' ');
+    std::cout << line.toStdString() << std::endl;
+    return buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::Yes;
+  }
+};
+
+}  // namespace
+
+int startCommand(const Args& args) {
+  expectArgs(args, 1, 1, "orqdb start DIR");
+  int argc = 1;
+  char name[] = "orqdb";
+  char* argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  PrintingPrompter prompter;
+  store::Tdm dm(args[0], prompter);
+  const bool ranToEnd = dm.dmCreate();
+  dm.dmDestroy();
+  return ranToEnd ? 0 : 1;
+}
+
+}  // namespace orq::tools
