@@ -83,10 +83,37 @@ TEST_F(OrqdbTest, CheckReportsDamage) {
   EXPECT_NE(run.out.find("amb.dbf: damaged table header"), std::string::npos) << run.out;
 }
 
+TEST_F(OrqdbTest, StartPrintsWhatItWouldShowAndExitsOneWhenItStops) {
+  EXPECT_EQ(orqdb("start " + dir()).out, "");
+  EXPECT_EQ(orqdb("start " + dir()).exitCode, 0);
+
+  test::writeFile(folder_ / "PED.MDX", std::string(1024, 'x'));
+  std::filesystem::remove(folder_ / "PED_bak.mdx");
+  const ToolRun run = orqdb("start " + dir());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+            "ORQ - Regional: ERROR: Al Chequear tabla - Msg: ERROR: Al reparar Mdx - Msg: No existe Archivo PED_bak.mdx");
+}
+
+TEST(Orqdb, LegacyInstallationIsBroughtUpToDateByStart) {
+  test::TempFolder folder;
+  const std::string dir = folder.path().string();
+  ASSERT_EQ(orqdb("install " + dir + " --legacy").exitCode, 0);
+  EXPECT_EQ(orqdb("schema " + dir + "/sup.dbf").out.substr(0, 24), "C_PED N 5 0\nC_REG N 3 0\n");
+  EXPECT_NE(orqdb("dump " + dir + "/amb.dbf").out.find("pop3Pass,Clave-Aldoria7"), std::string::npos);
+  const ToolRun start = orqdb("start " + dir);
+  EXPECT_EQ(start.exitCode, 0);
+  EXPECT_EQ(start.out, "");
+  EXPECT_EQ(orqdb("schema " + dir + "/sup.dbf").out.substr(0, 24), "C_PED N 8 0\nC_REG N 4 0\n");
+  EXPECT_EQ(orqdb("dump " + dir + "/amb.dbf").out.find("pop3Pass"), std::string::npos);
+  EXPECT_EQ(orqdb("check " + dir).exitCode, 0);
+}
+
 TEST(Orqdb, UsageMistakesExitWithTwo) {
   EXPECT_EQ(orqdb("").exitCode, 2);
   EXPECT_EQ(orqdb("frobnicate x").exitCode, 2);
   EXPECT_EQ(orqdb("dump a b").exitCode, 2);
+  EXPECT_EQ(orqdb("install /tmp/x --old").exitCode, 2);
 }
 
 }  // namespace
