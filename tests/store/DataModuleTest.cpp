@@ -132,6 +132,21 @@ TEST_F(DataModuleTest, DamagedIndexWithoutBackupEndsTheCheckWithOneChainedMessag
   EXPECT_EQ(test::readFile(install.folder / "nac.MDX"), garbage);
 }
 
+TEST_F(DataModuleTest, DocumentTypesWithoutExportColumnAskForAnUpdateAndEndTheProgram) {
+  for (const char* file : {"tdoc.DBF", "tdoc.MDX", "tdoc_bak.mdx"}) std::filesystem::remove(install.folder / file);
+  dbf::Table::create(install.folder / "tdoc.DBF",
+                     {dbf::DbfLevel::DBase4,
+                      {{"C_TDOC", dbf::FieldType::Character, 2, 0}, {"X_TDOC", dbf::FieldType::Character, 30, 0}},
+                      {{"C_TDOC", "C_TDOC"}}});
+  EXPECT_TRUE(dm.dmCreate());  // the start runs to its end; the program ends afterwards
+  EXPECT_TRUE(dm.terminateRequested());
+  ASSERT_EQ(install.prompter.shown.size(), 1u);
+  EXPECT_EQ(install.prompter.shown[0].rfind(
+                "ORQ - Regional: Debe actualizar las tablas. Por favor, \rpongase en contacto con: ", 0),
+            0u);
+  EXPECT_EQ(dm.MaxAnswers, 1);
+}
+
 TEST_F(DataModuleTest, LegacyInstallationIsUpgradedKeepingEveryValue) {
   Installation legacy(InstallKind::Legacy);
   const auto ped = legacy.folder / "PED.DBF";
