@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds ORQ Regional and runs every test: the normal build with warnings as errors, the
-# engine's tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
-# fuzzing run of the table reader.
+# Builds ORQ Regional and runs every test: the normal build with warnings as errors, every
+# test again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run
+# of the table reader.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/install-packages.sh
@@ -16,7 +16,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORQ_WERROR=ON -DORQ_SANITIZE=ON -DORQ_BENCH=OFF >/dev/null
 ninja -C build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L engine
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 if [ -x fuzz/run.sh ]; then
   fuzz/run.sh "${ORQ_FUZZ_SECONDS:-30}"
