@@ -94,10 +94,12 @@ std::string buildMdxImage(const RawFile& file, MdxHeader& header,
         file.fail("a key of " + std::to_string(e.key.size()) + " bytes for tag " + tag.spec.name);
     }
     const KeyType type = tag.spec.type;
-    std::sort(entries.begin(), entries.end(), [type](const KeyEntry& a, const KeyEntry& b) {
+    const auto before = [type](const KeyEntry& a, const KeyEntry& b) {
       const int order = compareKeys(type, a.key, b.key);
       return order != 0 ? order < 0 : a.recno < b.recno;
-    });
+    };
+    // Entries often come sorted already (from the table's own scan): check before sorting.
+    if (!std::is_sorted(entries.begin(), entries.end(), before)) std::sort(entries.begin(), entries.end(), before);
     const auto twice = std::adjacent_find(entries.begin(), entries.end(), [type](auto& a, auto& b) {
       return a.recno == b.recno && compareKeys(type, a.key, b.key) == 0;
     });

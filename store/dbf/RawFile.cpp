@@ -101,6 +101,18 @@ void RawFile::truncate(uint64_t length) {
     fail(std::string("cannot truncate: ") + std::strerror(errno));
 }
 
+void RawFile::reserve(uint64_t length) {
+#ifdef __linux__
+  // Allocating the blocks in one call spares the file system a reservation per page as
+  // the writes extend the file. A refusal (file system without fallocate) is no error.
+  int result;
+  do result = ::fallocate(fd_, 0, 0, static_cast<off_t>(length));
+  while (result != 0 && errno == EINTR);
+#else
+  (void)length;
+#endif
+}
+
 void RawFile::rename(const std::filesystem::path& to) {
   std::error_code error;
   std::filesystem::rename(path_, to, error);

@@ -34,6 +34,9 @@ class RawFile {
   size_t readSome(uint64_t offset, void* buffer, size_t length) const;
   void write(uint64_t offset, std::string_view bytes);
   void truncate(uint64_t length);
+  // Sets the file's size to at least `length`, asking the file system for all the room at
+  // once; does nothing where the file system cannot. For a file about to be written whole.
+  void reserve(uint64_t length);
   void sync();
   // Gives the file another name in the file system, keeping it open.
   void rename(const std::filesystem::path& to);

@@ -139,12 +139,16 @@ class Table {
   void requireRecno(uint32_t recno) const;
   void requireExclusive(const char* what) const;
   void refresh();
-  void recover();
+  // `entries`: the index entries of the data as it stands, when the caller already has them
+  // (otherwise they are read from the data).
+  void recover(std::vector<std::vector<KeyEntry>>* entries = nullptr);
   std::string keyOf(size_t tag, std::string_view recordBytes) const;
   std::vector<std::vector<KeyEntry>> expectedEntries();
   void openCompanions();
-  void replaceData(DbfHeader newHeader, bool rebuildIndex,
-                   const std::function<std::optional<std::string>(std::string_view)>& transform);
+  // Appends a record's new bytes to `out` and returns true, or returns false to drop it.
+  using RecordRewrite = std::function<bool(std::string_view bytes, std::string& out)>;
+  void replaceData(DbfHeader newHeader, bool rebuildIndex, const RecordRewrite& transform,
+                   std::vector<std::vector<KeyEntry>>* keptEntries = nullptr);
 
   OpenMode mode_;
   RawFile dbf_;

@@ -39,7 +39,7 @@ std::vector<std::vector<KeyEntry>> Table::expectedEntries() {
 
 // A process died in the middle of a change: the header still counts only the records whose
 // append had finished, so cut whatever lies past them and rebuild the index from the data.
-void Table::recover() {
+void Table::recover(std::vector<std::vector<KeyEntry>>* entries) {
   LockScope lock(*this, TableLock::Kind::Write);
   const std::string prefix = dbf_.read(0, 32);
   if (prefix[14] == 0) {
@@ -50,7 +50,7 @@ void Table::recover() {
   dbf_.truncate(end);
   dbf_.write(end, std::string(1, kEndOfFile));
   if (memo_) memo_->reload();
-  if (mdx_) mdx_->rebuild(expectedEntries());
+  if (mdx_) mdx_->rebuild(entries ? std::move(*entries) : expectedEntries());
   header_.transactionOpen = false;
   header_.changeCounter++;
   dbf_.write(0, patchDbfPrefix(prefix, header_));
@@ -70,11 +70,13 @@ bool Table::reindex() {
 }
 
 // Writes the table anew beside itself, record by record through `transform` (which may drop
-// a record by returning nothing), then puts the new file in the old one's place. The new
-// file is locked before the rename, so nobody can open it in between; the memo file is
-// kept as it is, since records keep their memo pointers.
-void Table::replaceData(DbfHeader newHeader, bool rebuildIndex,
-                        const std::function<std::optional<std::string>(std::string_view)>& transform) {
+// a record), then puts the new file in the old one's place. The new file is locked before
+// the rename, so nobody can open it in between; the memo file is kept as it is, since
+// records keep their memo pointers. When the records keep their layout, `keptEntries`
+// receives the index entries of the new file on the way, which spares a second pass over
+// the data to rebuild the index.
+void Table::replaceData(DbfHeader newHeader, bool rebuildIndex, const RecordRewrite& transform,
+                        std::vector<std::vector<KeyEntry>>* keptEntries) {
   const auto target = path();
   auto temp = target;
   temp += ".new~";
@@ -83,22 +85,33 @@ void Table::replaceData(DbfHeader newHeader, bool rebuildIndex,
   try {
     TableLock::holdOpen(out, true);
     std::string headerBytes = buildDbfHeader(newHeader);
+    // Room for every record; the file is cut to what was written at the end.
+    out.reserve(newHeader.headerLength + uint64_t(header_.recordCount) * newHeader.recordLength + 1);
+    constexpr size_t kWriteBytes = 1 << 20;
     std::string body;
+    body.reserve(kWriteBytes + newHeader.recordLength);
     uint32_t kept = 0;
+    if (keptEntries) {
+      keptEntries->assign(tagFields_.size(), {});
+      for (auto& tag : *keptEntries) tag.reserve(header_.recordCount);
+    }
     const auto flush = [&] {
       out.write(newHeader.headerLength + uint64_t(kept) * newHeader.recordLength - body.size(), body);
       body.clear();
     };
     scan([&](uint32_t, const RecordView& view) {
-      if (auto bytes = transform(view.bytes())) {
-        body += *bytes;
-        ++kept;
-        if (body.size() >= (1 << 20)) flush();
-      }
+      const size_t at = body.size();
+      if (!transform(view.bytes(), body)) return true;
+      ++kept;
+      for (size_t t = 0; keptEntries && t < tagFields_.size(); ++t)
+        (*keptEntries)[t].push_back({keyOf(t, std::string_view(body).substr(at)), kept});
+      if (body.size() >= kWriteBytes) flush();
       return true;
     });
     flush();
-    out.write(newHeader.headerLength + uint64_t(kept) * newHeader.recordLength, std::string(1, kEndOfFile));
+    const uint64_t end = newHeader.headerLength + uint64_t(kept) * newHeader.recordLength;
+    out.write(end, std::string(1, kEndOfFile));
+    out.truncate(end + 1);
     newHeader.recordCount = kept;
     newHeader.lastUpdate = today();
     newHeader.changeCounter = header_.changeCounter + 1;
@@ -122,11 +135,14 @@ bool Table::pack() {
   bool anyDeleted = false;
   scan([&](uint32_t, const RecordView& view) { return !(anyDeleted = view.deleted()); });
   if (!anyDeleted) return false;
-  replaceData(header_, mdx_ != nullptr, [](std::string_view bytes) -> std::optional<std::string> {
-    if (bytes[0] == '*') return std::nullopt;
-    return std::string(bytes);
-  });
-  if (header_.transactionOpen) recover();
+  std::vector<std::vector<KeyEntry>> entries;
+  const auto keepLive = [](std::string_view bytes, std::string& out) {
+    if (bytes[0] == '*') return false;
+    out += bytes;
+    return true;
+  };
+  replaceData(header_, mdx_ != nullptr, keepLive, mdx_ ? &entries : nullptr);
+  if (header_.transactionOpen) recover(mdx_ ? &entries : nullptr);
   return true;
 }
 
@@ -148,7 +164,10 @@ void Table::addColumn(const FieldDef& field) {
     MemoFile::create(companionFile(path(), ".DBT"), MemoFile::Style::DBase4, path().stem().string());
   }
   const std::string blank(added.length, added.type == FieldType::Logical ? '?' : ' ');
-  replaceData(next, false, [&](std::string_view bytes) -> std::optional<std::string> { return std::string(bytes) + blank; });
+  replaceData(next, false, [&](std::string_view bytes, std::string& out) {
+    out.append(bytes).append(blank);
+    return true;
+  });
   openCompanions();
   if (header_.transactionOpen) recover();
 }
@@ -168,11 +187,14 @@ bool Table::widenColumn(std::string_view name, uint8_t oldLength, uint8_t newLen
   }
   const bool text = old.type == FieldType::Character;
   const bool newKeyLength = old.indexed && text && mdx_;
-  replaceData(next, newKeyLength, [&](std::string_view bytes) -> std::optional<std::string> {
-    const std::string value(bytes.substr(old.offset, old.length));
-    const std::string widened = text ? value + std::string(newLength - oldLength, ' ')
-                                     : std::string(newLength - oldLength, ' ') + value;
-    return std::string(bytes.substr(0, old.offset)) + widened + std::string(bytes.substr(old.offset + old.length));
+  replaceData(next, newKeyLength, [&](std::string_view bytes, std::string& out) {
+    const size_t padding = newLength - oldLength;
+    out.append(bytes.substr(0, old.offset));
+    if (!text) out.append(padding, ' ');
+    out.append(bytes.substr(old.offset, old.length));
+    if (text) out.append(padding, ' ');
+    out.append(bytes.substr(old.offset + old.length));
+    return true;
   });
   if (newKeyLength) {
     // A wider character key means a new tag definition: write the index anew.
