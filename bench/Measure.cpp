@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -29,6 +30,21 @@ double copySeconds(const std::vector<std::filesystem::path>& files, const std::f
   }
   std::filesystem::remove_all(into);
   return best;
+}
+
+std::string duration(double s) {
+  char text[32];
+  if (s < 1e-3) std::snprintf(text, sizeof text, "%.1f µs", s * 1e6);
+  else if (s < 1) std::snprintf(text, sizeof text, "%.1f ms", s * 1e3);
+  else std::snprintf(text, sizeof text, "%.2f s", s);
+  return text;
+}
+
+std::string cpuName() {
+  std::ifstream in("/proc/cpuinfo");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+  return "unknown CPU";
 }
 
 ChildRun runInChild(const std::function<Timings()>& work) {

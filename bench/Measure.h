@@ -25,6 +25,12 @@ double seconds(Work&& work) {
 // The best of three runs of `cp` copying `files` into a fresh folder `into`.
 double copySeconds(const std::vector<std::filesystem::path>& files, const std::filesystem::path& into);
 
+// "12.3 µs", "4.5 ms", "1.23 s".
+std::string duration(double seconds);
+
+// The processor's model name from /proc/cpuinfo.
+std::string cpuName();
+
 struct ChildRun {
   Timings timings;
   long peakKilobytes = 0;  // ru_maxrss of the child

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,6 +15,8 @@
 namespace {
 
 using orq::bench::Timings;
+using orq::bench::cpuName;
+using orq::bench::duration;
 
 enum class Against { Nothing, Sqlite, Copy };
 
@@ -27,26 +28,11 @@ struct Row {
   double limit;  // ours may take at most this many times the reference
 };
 
-std::string duration(double s) {
-  char text[32];
-  if (s < 1e-3) std::snprintf(text, sizeof text, "%.1f µs", s * 1e6);
-  else if (s < 1) std::snprintf(text, sizeof text, "%.1f ms", s * 1e3);
-  else std::snprintf(text, sizeof text, "%.2f s", s);
-  return text;
-}
-
 std::string cell(const Timings& t, const std::string& step, uint32_t operations) {
   const auto found = t.find(step);
   if (found == t.end()) return "—";
   if (operations <= 1) return duration(found->second);
   return duration(found->second / operations) + "/op (" + duration(found->second) + ")";
-}
-
-std::string cpuName() {
-  std::ifstream in("/proc/cpuinfo");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
-  return "unknown CPU";
 }
 
 void printTable(const orq::bench::Workload& work, const orq::bench::ChildRun& ours, const orq::bench::ChildRun& sqlite) {
