@@ -159,13 +159,15 @@ void DataSet::loadCurrent() {
   calculate();
 }
 
-void DataSet::calculate() {
+void DataSet::calculate(const DataField* changed) {
+  if (changed && changed->role_ != FieldRole::Data) changed = nullptr;
   calculating_ = true;
   try {
     for (size_t i = columnCount_; i < fields_.size(); ++i) {
       DataField& f = *fields_[i];
       if (f.role_ != FieldRole::Lookup) continue;
       const DataField* key = findField(f.keyField_);
+      if (changed && key != changed) continue;
       const QVariant keyValue = key ? buffer_[key->index_] : QVariant();
       buffer_[i] = keyValue.isNull() || !f.lookupDataSet_->active()
                        ? QVariant()
@@ -309,7 +311,7 @@ void DataSet::edit() {
 }
 
 void DataSet::changed(DataField& field) {
-  calculate();
+  calculate(&field);
   if (field.onChange) field.onChange(field);
 }
 
@@ -322,10 +324,13 @@ void DataSet::post() {
   const bool inserting = state_ == DataSetState::Insert;
   const RowId id = store(inserting ? std::nullopt : std::optional<RowId>(rows_[size_t(position_)]), row);
   if (!inserting) rows_.erase(rows_.begin() + position_);
-  // The stored row takes its place in the data set's order (after its equals).
-  const auto at = std::upper_bound(rows_.begin(), rows_.end(), id, [&](RowId, RowId other) {
-    return compareOrder(row, fetch(other)) < 0;
-  });
+  // The stored row takes its place in the data set's order (after its equals). A new
+  // record usually goes last: look there before searching.
+  auto at = rows_.end();
+  if (!rows_.empty() && compareOrder(row, fetch(rows_.back())) < 0)
+    at = std::upper_bound(rows_.begin(), rows_.end(), id, [&](RowId, RowId other) {
+      return compareOrder(row, fetch(other)) < 0;
+    });
   position_ = int(at - rows_.begin());
   rows_.insert(at, id);
   setState(DataSetState::Browse);

@@ -184,7 +184,9 @@ class DataSet {
   void requireBrowsing();
   void setState(DataSetState state);
   void loadCurrent();
-  void calculate();
+  // Look-up and calculated fields. After a clerk's change of data field `changed`, only the
+  // look-ups keyed on it are sought again (the others' keys are as they were).
+  void calculate(const DataField* changed = nullptr);
   void changed(DataField& field);
   void rebuildRows();
   void moveTo(int position);

@@ -120,24 +120,17 @@ bool Tdm::SetAmb(const QString& key, const QString& value) {
 }
 
 void Tdm::PackTable(DbfDataSet& table, bool regenerateIndexes) {
-  table.close();
-  table.setExclusive(true);
-  try {
-    table.open();
-    if (!table.active() || !table.exclusive()) throw DataSetError("Table must be opened exclusive to pack");
-    const bool packed = table.table().pack();
-    if (regenerateIndexes && !packed) table.table().reindex();
-  } catch (const dbf::DbfError& e) {
-    table.close();
-    table.setExclusive(false);
-    throw DataSetError(e.what());
-  } catch (...) {
-    table.close();
-    table.setExclusive(false);
-    throw;
-  }
+  // The data set is left closed and shared; the file is packed through the engine alone
+  // (opening the data set exclusively would first read every record to list its rows).
   table.close();
   table.setExclusive(false);
+  try {
+    dbf::Table file(table.path(), dbf::OpenMode::Exclusive);
+    const bool packed = file.pack();
+    if (regenerateIndexes && !packed) file.reindex();
+  } catch (const dbf::DbfError& e) {
+    throw DataSetError(e.what());
+  }
 }
 
 QString Tdm::RequestFileName(const QString& prefix) const {
