@@ -72,23 +72,36 @@ bool binaryCollation(sqlite3_index_info* info, int constraint) {
 int bestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
   auto* vtab = static_cast<DbfVtab*>(base);
   return guarded(base, [&] {
-    std::vector<size_t> equalColumns;
-    std::vector<int> constraintOf;
+    std::vector<size_t> equalColumns, likeColumns;
+    std::vector<int> constraintOf, likeConstraintOf;
     for (int i = 0; i < info->nConstraint; ++i) {
       const auto& c = info->aConstraint[i];
-      if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ || c.iColumn < 0 || !binaryCollation(info, i)) continue;
+      if (!c.usable || c.iColumn < 0) continue;
+      if (c.op == SQLITE_INDEX_CONSTRAINT_LIKE) {
+        likeColumns.push_back(size_t(c.iColumn));
+        likeConstraintOf.push_back(i);
+      }
+      if (c.op != SQLITE_INDEX_CONSTRAINT_EQ || !binaryCollation(info, i)) continue;
       equalColumns.push_back(size_t(c.iColumn));
       constraintOf.push_back(i);
     }
     dbf::Table& table = vtab->table();
-    ScanPlan plan = planScan(table, equalColumns, info->colUsed);
+    ScanPlan plan = planScan(table, equalColumns, info->colUsed, likeColumns);
     // The plan may have moved the sought column first; hand each constraint's value over
-    // in the plan's order. omit stays 0: SQLite checks every equality again.
+    // in the plan's order, the LIKE patterns after the keys. omit stays 0: SQLite checks
+    // every constraint again.
     for (size_t k = 0; k < plan.keyColumns.size(); ++k)
       for (size_t j = 0; j < equalColumns.size(); ++j)
         if (constraintOf[j] >= 0 && equalColumns[j] == plan.keyColumns[k]) {
           info->aConstraintUsage[constraintOf[j]].argvIndex = int(k) + 1;
           constraintOf[j] = -1;
+          break;
+        }
+    for (size_t k = 0; k < plan.likeColumns.size(); ++k)
+      for (size_t j = 0; j < likeColumns.size(); ++j)
+        if (likeConstraintOf[j] >= 0 && likeColumns[j] == plan.likeColumns[k]) {
+          info->aConstraintUsage[likeConstraintOf[j]].argvIndex = int(plan.keyColumns.size() + k) + 1;
+          likeConstraintOf[j] = -1;
           break;
         }
     // A seek reads a few index pages and the records it finds; a scan reads every record,
@@ -122,8 +135,16 @@ int filter(sqlite3_vtab_cursor* base, int idxNum, const char*, int argc, sqlite3
     const ScanPlan& plan = cursor->plan();
     dbf::Table& table = vtab.table();
     std::vector<std::optional<dbf::Value>> keys;
-    for (int k = 0; k < argc; ++k) keys.push_back(exactKey(table.fields()[plan.keyColumns[size_t(k)]], argv[k]));
-    cursor->rows = fetchRows(table, plan, keys, vtab.tables.recordsVisited);
+    std::vector<std::optional<std::string>> prefixes;
+    for (int k = 0; k < argc; ++k) {
+      if (size_t(k) < plan.keyColumns.size()) keys.push_back(exactKey(table.fields()[plan.keyColumns[size_t(k)]], argv[k]));
+      else if (sqlite3_value_type(argv[k]) == SQLITE_TEXT)
+        prefixes.push_back(likePrefix(std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(argv[k])),
+                                                       size_t(sqlite3_value_bytes(argv[k])))));
+      else
+        prefixes.emplace_back();
+    }
+    cursor->rows = fetchRows(table, plan, keys, vtab.tables.recordsVisited, prefixes);
     cursor->at = 0;
     return SQLITE_OK;
   });
