@@ -56,6 +56,25 @@ TEST_F(IndexUseTest, OtherComparisonsScanAndStillFindEveryMatch) {
   EXPECT_NE(plan("SELECT c_ped FROM ped WHERE x_ape1 = 'RUIZ'").find("scan, filter X_APE1"), std::string::npos);
 }
 
+TEST_F(IndexUseTest, LikeDropsRecordsWithoutThePatternsStartAndFindsWhatSqliteFinds) {
+  appendRows("PED.DBF", {pedRow({5000, "PEÑA", "ANA", Value{}, 1, false, false}),
+                         pedRow({5001, "peña", "ANA", Value{}, 1, false, false}),
+                         pedRow({5002, "GO%MEZ", "ANA", Value{}, 1, false, false}),
+                         pedRow({5003, "", "ANA", Value{}, 1, false, false})});
+  // The same condition on an expression is not handed to the scan: SQLite alone decides it.
+  const char* patterns[] = {"gom%", "GOMEZ",  "_OMEZ", "G_M%",  "%",     "",       "pe%",
+                            "PEÑ%", "peñ%",   "GO%",   "GO\%%", "LOP",  "lopez%", "%EZ"};
+  for (const char* pattern : patterns) {
+    const Params params{{"p", std::string(pattern)}};
+    const auto pushed = firstColumn(sql_.select("SELECT c_ped FROM ped WHERE x_ape1 LIKE :p ORDER BY 1", params));
+    const auto alone = firstColumn(sql_.select("SELECT c_ped FROM ped WHERE x_ape1 || '' LIKE :p ORDER BY 1", params));
+    EXPECT_EQ(pushed, alone) << pattern;
+  }
+  EXPECT_NE(plan("SELECT c_ped FROM ped WHERE x_ape1 LIKE 'GO%'").find("prefix X_APE1"), std::string::npos);
+  EXPECT_EQ(firstColumn(sql_.select("SELECT c_ped FROM ped WHERE c_ped LIKE '12' ORDER BY 1")),
+            std::vector<double>{12});  // a number column is left to SQLite
+}
+
 TEST_F(IndexUseTest, JoinSeeksTheBodyOfEachRequest) {
   const std::string query =
       "SELECT ped.c_ped, org.x_org FROM \"ped.DBF\" ped, \"org.DBF\" org "
