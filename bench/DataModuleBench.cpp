@@ -95,15 +95,8 @@ int main(int argc, char** argv) {
     work.office.officialRequests = work.office.personalRequests = uint32_t(std::stoul(argv[1]));
     work.office.aliases = std::max<uint32_t>(1, work.office.officialRequests / 25);
   }
-  std::string base = argc > 2 ? argv[2] : "/tmp";
-  std::string pattern = base + "/orq-dm-bench-XXXXXX";
-  if (!mkdtemp(pattern.data())) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::filesystem::path folder = pattern;
-  int status = 0;
-  try {
+  const std::string base = argc > 2 ? argv[2] : "/tmp";
+  return orq::bench::inWorkFolder(base, "data_module_bench", [&](const std::filesystem::path& folder) {
     std::cout << "Office: " << work.office.officialRequests << " official requests, " << work.office.personalRequests
               << " personal requests, one in " << work.office.deleteEvery << " deleted, " << work.office.aliases
               << " aliases; " << std::thread::hardware_concurrency() << " cores, " << orq::bench::cpuName() << ".\n\n";
@@ -123,10 +116,5 @@ int main(int argc, char** argv) {
     const auto sqlite = orq::bench::runInChild([&] { return orq::bench::runSqliteReference(work, folder / "sqlite"); });
     printTable(work, starts, ours, sqlite, bytes, files.size());
     std::cout << "(Preparing the office took " << duration(filled.timings.at("fill")) << ".)\n";
-  } catch (const std::exception& e) {
-    std::cerr << "data_module_bench: " << e.what() << '\n';
-    status = 1;
-  }
-  std::filesystem::remove_all(folder);
-  return status;
+  });
 }

@@ -47,6 +47,25 @@ std::string cpuName() {
   return "unknown CPU";
 }
 
+int inWorkFolder(const std::string& base, const char* program,
+                 const std::function<void(const std::filesystem::path& folder)>& work) {
+  std::string pattern = base + "/" + program + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::filesystem::path folder = pattern;
+  int status = 0;
+  try {
+    work(folder);
+  } catch (const std::exception& e) {
+    std::cerr << program << ": " << e.what() << '\n';
+    status = 1;
+  }
+  std::filesystem::remove_all(folder);
+  return status;
+}
+
 ChildRun runInChild(const std::function<Timings()>& work) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");

@@ -31,6 +31,11 @@ std::string duration(double seconds);
 // The processor's model name from /proc/cpuinfo.
 std::string cpuName();
 
+// Runs `work` in a new folder made under `base` and removed afterwards. An error is printed
+// after the program's name; returns the process exit status (0, or 1 on an error).
+int inWorkFolder(const std::string& base, const char* program,
+                 const std::function<void(const std::filesystem::path& folder)>& work);
+
 struct ChildRun {
   Timings timings;
   long peakKilobytes = 0;  // ru_maxrss of the child

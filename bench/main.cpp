@@ -78,15 +78,8 @@ int main(int argc, char** argv) {
     work.seeks = work.records;
     work.updates = work.records / 5;
   }
-  std::string base = argc > 2 ? argv[2] : "/tmp";
-  std::string pattern = base + "/orq-bench-XXXXXX";
-  if (!mkdtemp(pattern.data())) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::filesystem::path folder = pattern;
-  int status = 0;
-  try {
+  const std::string base = argc > 2 ? argv[2] : "/tmp";
+  return orq::bench::inWorkFolder(base, "table_bench", [&](const std::filesystem::path& folder) {
     const auto design = orq::bench::pedDesign();
     size_t recordLength = 1;  // the deleted flag
     for (const auto& f : design.fields) recordLength += f.length;
@@ -97,10 +90,5 @@ int main(int argc, char** argv) {
     const auto ours = orq::bench::runInChild([&] { return orq::bench::runDbf(work, folder / "dbf"); });
     const auto sqlite = orq::bench::runInChild([&] { return orq::bench::runSqlite(work, folder / "sqlite"); });
     printTable(work, ours, sqlite);
-  } catch (const std::exception& e) {
-    std::cerr << "table_bench: " << e.what() << '\n';
-    status = 1;
-  }
-  std::filesystem::remove_all(folder);
-  return status;
+  });
 }

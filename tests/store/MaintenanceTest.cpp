@@ -28,21 +28,21 @@ class PurgeTest : public ::testing::Test {
     values[1] = days.empty() ? dbf::Value{} : dbf::Value{days};
     amb.update(row, values);
   }
-  void official(double number, bool answered, std::optional<int> answeredDaysAgo) {
+  // A request of `file` whose state column holds `state`, answered some days ago or never.
+  void request(const char* file, double number, double office, const char* stateColumn, const dbf::Value& state,
+               std::optional<int> answeredDaysAgo) {
     std::map<std::string, dbf::Value> columns;
     columns["C_PED"] = number;
-    columns["C_REG"] = 12.0;
-    columns["M_CONTESTA"] = answered;
+    columns["C_REG"] = office;
+    columns[stateColumn] = state;
     if (answeredDaysAgo) columns["F_CON"] = daysBefore(Clock::today(), *answeredDaysAgo);
-    install.plant("PED.DBF", columns);
+    install.plant(file, columns);
+  }
+  void official(double number, bool answered, std::optional<int> answeredDaysAgo) {
+    request("PED.DBF", number, 12, "M_CONTESTA", answered, answeredDaysAgo);
   }
   void personal(double number, const std::string& state, std::optional<int> answeredDaysAgo) {
-    std::map<std::string, dbf::Value> columns;
-    columns["C_PED"] = number;
-    columns["C_REG"] = 112.0;
-    columns["C_EST"] = state;
-    if (answeredDaysAgo) columns["F_CON"] = daysBefore(Clock::today(), *answeredDaysAgo);
-    install.plant("Pedp.DBF", columns);
+    request("Pedp.DBF", number, 112, "C_EST", state, answeredDaysAgo);
   }
   std::vector<double> requestNumbers(const char* file) {
     std::vector<double> numbers;
