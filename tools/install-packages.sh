@@ -5,7 +5,7 @@ ORQ_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 libgcrypt20-dev python3
   perl libdbd-xbase-perl
   clang libclang-rt-14-dev
 )
