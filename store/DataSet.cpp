@@ -103,6 +103,7 @@ void DataSet::open() {
     throw;
   }
   if (events.onStateChange) events.onStateChange(*this);
+  notify(DataSetChange::State);
   moveTo(0);
   if (events.afterOpen) events.afterOpen(*this);
 }
@@ -124,6 +125,12 @@ void DataSet::setState(DataSetState state) {
   if (state_ == state) return;
   state_ = state;
   if (events.onStateChange) events.onStateChange(*this);
+  notify(DataSetChange::State);
+}
+
+void DataSet::notify(DataSetChange change) {
+  const std::vector<DataSetObserver*> observers = observers_;  // an observer may leave while told
+  for (DataSetObserver* observer : observers) observer->dataSetChanged(*this, change);
 }
 
 bool DataSet::accepts(RowId id) {
@@ -191,7 +198,23 @@ void DataSet::moveTo(int position) {
     loadCurrent();
   }
   if (events.afterScroll) events.afterScroll(*this);
+  notify(DataSetChange::Scroll);
   masterMoved();
+}
+
+void DataSet::setRecNo(int recNo) {
+  checkBrowseOrPost();
+  if (rows_.empty() || recNo - 1 == position_) return;
+  moveTo(recNo - 1);
+  bof_ = position_ == 0;
+  eof_ = false;
+}
+
+QVariant DataSet::valueAt(int position, const DataField& field) {
+  requireActive();
+  if (position == position_ && state_ != DataSetState::Insert) return buffer_[field.index_];
+  if (field.role_ != FieldRole::Data || position < 0 || position >= int(rows_.size())) return {};
+  return fetch(rows_[size_t(position)])[field.index_];
 }
 
 void DataSet::masterMoved() {
@@ -313,6 +336,7 @@ void DataSet::edit() {
 void DataSet::changed(DataField& field) {
   calculate(&field);
   if (field.onChange) field.onChange(field);
+  notify(DataSetChange::Field);
 }
 
 void DataSet::post() {
@@ -337,6 +361,7 @@ void DataSet::post() {
   loadCurrent();
   eof_ = bof_ = false;
   if (events.afterPost) events.afterPost(*this);
+  notify(DataSetChange::Rows);
   masterMoved();
 }
 
@@ -348,6 +373,7 @@ void DataSet::cancel() {
   if (position_ >= 0 && position_ < int(rows_.size())) loadCurrent();
   else buffer_.assign(fields_.size(), QVariant());
   if (events.afterCancel) events.afterCancel(*this);
+  notify(DataSetChange::Rows);
 }
 
 void DataSet::remove() {
@@ -361,6 +387,7 @@ void DataSet::remove() {
   moveTo(std::min(position_, int(rows_.size()) - 1));
   eof_ = rows_.empty();
   if (events.afterDelete) events.afterDelete(*this);
+  notify(DataSetChange::Rows);
 }
 
 void DataSet::refresh() {

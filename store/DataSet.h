@@ -39,6 +39,16 @@ enum class FieldRole { Data, Lookup, Calculated };
 
 class DataSet;
 
+// What a bound control hears of: a state change, a move of the current record, a change of
+// a field of the current record, or a change of the rows themselves (post, delete, refresh).
+enum class DataSetChange { State, Scroll, Field, Rows };
+
+class DataSetObserver {
+ public:
+  virtual ~DataSetObserver() = default;
+  virtual void dataSetChanged(DataSet& dataSet, DataSetChange change) = 0;
+};
+
 class DataField {
  public:
   const QString& name() const { return name_; }
@@ -122,6 +132,11 @@ class DataSet {
   int recordCount() const;
   bool isEmpty() const { return recordCount() == 0; }
   int recNo() const { return position_ + 1; }  // 1-based position in the data set's order
+  // Moves to the 1-based position (a grid's click), posting an edit first.
+  void setRecNo(int recNo);
+  // A data field's value in the row at a 0-based position, without moving the cursor (what a
+  // grid paints). The current row gives its buffer, with the clerk's unsaved changes.
+  QVariant valueAt(int position, const DataField& field);
   bool locate(const QStringList& fieldNames, const QVariantList& values, LocateOptions options = {});
   // Positions on the first row whose index key equals `values` through the index.
   bool findKey(const QVariantList& values);
@@ -152,6 +167,10 @@ class DataSet {
     std::function<void(DataSet&)> beforeDelete, afterDelete;
     std::function<void(DataSet&)> onCalcFields, onStateChange, afterScroll, afterOpen;
   } events;
+
+  // Bound controls. An observer removes itself before it goes away.
+  void addObserver(DataSetObserver* observer) { observers_.push_back(observer); }
+  void removeObserver(DataSetObserver* observer) { std::erase(observers_, observer); }
 
   // Value of `resultField` in the row whose `keyField` equals `key`, without moving the
   // cursor; null when there is none. Look-up fields of other data sets use it.
@@ -193,6 +212,7 @@ class DataSet {
   void checkBrowseOrPost();
   bool accepts(RowId id);
   void masterMoved();
+  void notify(DataSetChange change);
 
   QString name_;
   std::vector<std::unique_ptr<DataField>> fields_;
@@ -209,6 +229,7 @@ class DataSet {
   DataSet* master_ = nullptr;
   QString masterField_, detailField_;
   std::vector<DataSet*> details_;
+  std::vector<DataSetObserver*> observers_;
 };
 
 }  // namespace orq::store
