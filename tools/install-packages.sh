@@ -6,6 +6,7 @@ ORQ_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libgcrypt20-dev python3
+  libtiff-dev
   perl libdbd-xbase-perl
   clang libclang-rt-14-dev
 )
