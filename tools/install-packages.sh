@@ -9,6 +9,7 @@ ORQ_PACKAGES=(
   libtiff-dev
   perl libdbd-xbase-perl
   clang libclang-rt-14-dev
+  libzip-dev libleptonica-dev unzip
 )
 
 orq_install_packages() {
