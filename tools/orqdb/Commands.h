@@ -20,6 +20,7 @@ int setCommand(const Args& args);
 int deleteCommand(const Args& args);
 int sqlCommand(const Args& args);
 int startCommand(const Args& args);
+int verifyCommand(const Args& args);
 
 // A usage mistake: main prints the usage text and exits 2.
 struct UsageError {

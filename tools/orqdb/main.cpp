@@ -20,7 +20,10 @@ constexpr const char* kUsage =
     "  set FILE RECNO FIELD=VALUE...    change record RECNO\n"
     "  delete FILE RECNO                mark record RECNO deleted\n"
     "  sql DIR \"STATEMENT\"             run SQL on the tables of DIR; a query prints CSV\n"
-    "  start DIR                        run the program's start-up on DIR without windows\n";
+    "  start DIR                        run the program's start-up on DIR without windows\n"
+    "  verificar ficha|documentacion FILE\n"
+    "                                   the card or document image rules on FILE: prints the\n"
+    "                                   message a clerk would see; exit 1 when it fails\n";
 
 }  // namespace
 
@@ -30,7 +33,7 @@ int main(int argc, char** argv) {
       {"install", installCommand}, {"schema", schemaCommand}, {"dump", dumpCommand},
       {"check", checkCommand},     {"reindex", reindexCommand}, {"pack", packCommand},
       {"put", putCommand},         {"set", setCommand},         {"delete", deleteCommand},
-      {"sql", sqlCommand},         {"start", startCommand},
+      {"sql", sqlCommand},         {"start", startCommand},     {"verificar", verifyCommand},
   };
   if (argc < 2 || !commands.count(argv[1])) {
     std::cerr << kUsage;
