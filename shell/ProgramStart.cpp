@@ -1,0 +1,83 @@
+#include "shell/ProgramStart.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
+#include "base/BusyCursor.h"
+#include "base/UConfigRegional.h"
+#include "shell/ProgramWindows.h"
+#include "shell/SingleInstance.h"
+#include "shell/UMenuReg.h"
+#include "store/windows/FReindex.h"
+#include "widgets/Artwork.h"
+#include "widgets/MessageBoxPrompter.h"
+#include "widgets/UListado.h"
+
+namespace orq::shell {
+
+std::filesystem::path ProgramFolder() {
+  const QString home = qEnvironmentVariable("ORQ_HOME");
+  return (home.isEmpty() ? QCoreApplication::applicationDirPath() : home).toStdString();
+}
+
+namespace {
+
+store::DataModuleHooks dataModuleHooks(TFMenu& menu) {
+  store::DataModuleHooks hooks;
+  hooks.reindexAll = [](store::Tdm& dm) { store::TFReindex::run(dm); };
+  hooks.receptionDisabled = [&menu] { return menu.ReceptionSwitch().isChecked(); };
+  hooks.openDocument = [](const QString& path) {
+    const QUrl url(path);
+    QDesktopServices::openUrl(url.scheme().size() > 1 ? url : QUrl::fromLocalFile(path));
+  };
+  hooks.terminate = [] { QCoreApplication::quit(); };
+  return hooks;
+}
+
+}  // namespace
+
+int RunVadelo(int argc, char** argv) {
+  FixRegionalFormats();
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(kApplicationTitle);
+  QApplication::setApplicationDisplayName(kApplicationTitle);
+  QApplication::setWindowIcon(widgets::ProgramIcon());
+  BusyCursor::show() = [](bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  };
+  const std::filesystem::path folder = ProgramFolder();
+  if (!QDir::setCurrent(QString::fromStdString(folder.string()))) {
+    widgets::MessageBoxPrompter().error("No existe la carpeta del programa: " + QString::fromStdString(folder.string()));
+    return 1;
+  }
+
+  widgets::MessageBoxPrompter prompter;
+  UserSession session;
+  TFMenu menu(prompter, session);
+  widgets::TFListado listado;
+  SingleInstance instance(folder);
+  if (!instance.IsFirst()) menu.EarlyExit = true;
+  if (menu.EarlyExit) return 0;
+  QObject::connect(&instance, &SingleInstance::ShowRequested, &menu, [&menu] {
+    menu.setWindowState((menu.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    menu.show();
+    menu.raise();
+    menu.activateWindow();
+  });
+
+  store::Tdm dm(folder, prompter, dataModuleHooks(menu));
+  dm.dmCreate();
+  ProgramWindows windows;
+  windows.Listado = &listado;
+  CreateWindows(windows, dm, menu);
+  if (dm.terminateRequested()) return 0;
+  menu.show();
+  const int result = application.exec();
+  session = {};
+  return result;
+}
+
+}  // namespace orq::shell

@@ -1,0 +1,47 @@
+// The windows and modules the program makes once, after the data module, and keeps until it
+// ends; and the list that makes them, in their fixed order. Windows that later versions
+// bring stand in the list as pending, in their place.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/Prompter.h"
+#include "shell/UAbout.h"
+#include "shell/UAdminUsu.h"
+#include "shell/UConfig.h"
+#include "store/UdmReg.h"
+#include "store/windows/FPurgReg.h"
+#include "widgets/UInfoWnd.h"
+#include "widgets/UListado.h"
+#include "widgets/USplash.h"
+
+namespace orq::shell {
+
+class TFMenu;
+
+struct ProgramWindows {
+  widgets::TFListado* Listado = nullptr;  // made with the main window, before the data module
+  std::unique_ptr<TFConfig> Config;
+  std::unique_ptr<TFAdminUsu> AdminUsu;
+  std::unique_ptr<store::TFPurgReg> PurgReg;
+  std::unique_ptr<TAboutBox> About;
+  std::unique_ptr<widgets::TInfoWnd> InfoWnd;
+  std::unique_ptr<widgets::TFSplash> Splash;
+};
+
+struct CreationStep {
+  const char* className;
+  const char* caption;
+  // Empty: the window comes with a later version; made fresh on each use: see `note`.
+  std::function<void(ProgramWindows&, store::Tdm&, TFMenu&)> create;
+  const char* note = "";
+};
+
+const std::vector<CreationStep>& CreationList();
+
+// Makes every window of the list that exists, in order.
+void CreateWindows(ProgramWindows& windows, store::Tdm& dm, TFMenu& menu);
+
+}  // namespace orq::shell

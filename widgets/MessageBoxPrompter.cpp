@@ -1,0 +1,28 @@
+#include "widgets/MessageBoxPrompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace orq::widgets {
+
+PromptAnswer MessageBoxPrompter::show(const QString& caption, const QString& text, PromptButtons buttons) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(caption);
+  box.setText(QString(text).replace("\r\n", "\n").replace('\r', '\n'));
+  if (caption == "Advertencia" || caption == "Error") box.setIcon(caption == "Error" ? QMessageBox::Critical : QMessageBox::Warning);
+  else if (buttons == PromptButtons::YesNo) box.setIcon(QMessageBox::Question);
+  else box.setIcon(QMessageBox::Information);
+  if (buttons == PromptButtons::Ok) {
+    box.addButton("Aceptar", QMessageBox::AcceptRole);
+    box.exec();
+    return PromptAnswer::Ok;
+  }
+  QPushButton* yes = box.addButton("&Sí", QMessageBox::YesRole);
+  box.addButton("&No", QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.exec();
+  return box.clickedButton() == yes ? PromptAnswer::Yes : PromptAnswer::No;
+}
+
+}  // namespace orq::widgets
