@@ -1,0 +1,181 @@
+// The main window: the request buttons' "0" rules, the first display (version, labels,
+// login, live scan), the reception switch, the mail guard, the unsent list and the close.
+#include <QMenu>
+
+#include "tests/shell/ShellFixture.h"
+
+namespace orq::shell::test {
+namespace {
+
+const std::string kNotOfficial = "ORQ - Regional: El sistema no está configurado para gestionar pedidos oficiales";
+const std::string kNotPersonal = "ORQ - Regional: El sistema no está configurado para gestionar pedidos personales\r"
+                                 "Pongase en contacto con: Mesa de Ayuda de ORQ Central, tel. 0800-555-0142";
+
+bool opensWindow(const std::vector<std::string>& shown) {
+  return shown.size() == 1 && shown[0].find("todavía no está disponible") != std::string::npos;
+}
+
+TEST_F(ShellTest, OnlyTheExactZeroBlocksTheRequestButtons) {
+  struct Case {
+    const char *c_reg, *c_regp, *button;
+    std::string refusal;  // empty: the window opens
+  } cases[] = {
+      {"0", "112", "&Pedidos Oficiales", kNotOfficial},
+      {"0", "112", "Pedidos Per&sonales", ""},
+      {"", "0", "&Pedidos Oficiales", ""},
+      {"12", "0", "Pedidos Per&sonales", kNotPersonal},
+      {"12", " 0", "Pedidos Per&sonales", ""},
+      {"12", "0", "&Internet", ""},  // the internet button asks for the row, not its value
+  };
+  for (const Case& c : cases) {
+    dm->SetAmb("c_reg", c.c_reg);
+    dm->SetAmb("c_regp", c.c_regp);
+    shown().clear();
+    menu->Button(c.button)->click();
+    if (c.refusal.empty()) EXPECT_TRUE(opensWindow(shown())) << c.button << " c_reg=" << c.c_reg;
+    else EXPECT_EQ(shown(), std::vector<std::string>{c.refusal}) << c.button;
+  }
+  ASSERT_TRUE(dm->amb->locate({"C_AMB"}, {"c_regp"}));
+  dm->amb->remove();
+  shown().clear();
+  menu->Button("&Internet")->click();
+  EXPECT_EQ(shown(), std::vector<std::string>{kNotPersonal});
+}
+
+TEST_F(ShellTest, FirstDisplaySetsVersionAndLabelsAndNeedsNoLoginUnlessAsked) {
+  dm->SetAmb("c_regp", "0");
+  menu->FormShow();
+  EXPECT_EQ(dm->VersionText, "2.24");
+  EXPECT_EQ(menu->RegionalLabel(), "Regional: REGIONAL ALDORIA NORTE");
+  EXPECT_FALSE(menu->Command("&Informe Mensual")->isVisible());
+  EXPECT_FALSE(menu->Menu("U&suario")->menuAction()->isVisible());
+  EXPECT_EQ(logins, 0);
+  EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(ShellTest, LoginDecidesTheUserMenuAndAdministration) {
+  struct Case {
+    QString login;
+    bool userMenu, administer;
+    int terminations;
+  } cases[] = {{"admin", true, true, 0}, {"ramiro", true, false, 0}, {"", false, false, 1}};
+  dm->LoginRequired = true;
+  for (const Case& c : cases) {
+    makeMenu();
+    loginAs = c.login;
+    menu->FormShow();
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(menu->Menu("U&suario")->menuAction()->isVisible(), c.userMenu) << c.login.toStdString();
+    EXPECT_EQ(menu->Command("&Administrar")->isVisible(), c.administer) << c.login.toStdString();
+    EXPECT_EQ(terminations, c.terminations);
+  }
+}
+
+TEST_F(ShellTest, LiveScanReplacesThePasswordLogin) {
+  dm->LoginRequired = true;
+  dm->LiveScanEnabled = true;
+  menu->FormShow();
+  EXPECT_EQ(logins, 0);
+  EXPECT_FALSE(menu->Menu("U&suario")->menuAction()->isVisible());
+}
+
+TEST_F(ShellTest, ReceptionSwitchTurnsTheTimerOffForGood) {
+  ASSERT_TRUE(dm->timer().isActive());  // five minutes in the demo installation
+  menu->ReceptionSwitch().click();
+  EXPECT_FALSE(dm->timer().isActive());
+  menu->ReceptionSwitch().click();
+  EXPECT_FALSE(menu->ReceptionSwitch().isChecked());
+  EXPECT_FALSE(dm->timer().isActive());
+  // A request window switches it on again; a tick while the box is checked switches it off.
+  menu->ReceptionSwitch().click();
+  dm->timer().start();
+  dm->TimerTick();
+  EXPECT_FALSE(dm->timer().isActive());
+  EXPECT_EQ(receptions, 0);
+}
+
+TEST_F(ShellTest, ProcessMailRunsOnlyWhenIdleAndNoRequestIsEdited) {
+  menu->Button("P&rocesar Correo")->click();
+  EXPECT_EQ(receptions, 1);
+
+  dm->ped->first();
+  dm->ped->edit();
+  menu->Button("P&rocesar Correo")->click();
+  menu->Command("&Recibir Contestaciones")->trigger();
+  EXPECT_EQ(receptions, 1);
+  EXPECT_TRUE(shown().empty());
+  dm->ped->cancel();
+
+  dm->ReceptionIdle = false;
+  menu->Button("P&rocesar Correo")->click();
+  EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: Advertencia: El proceso de recepción esta en curso.."});
+}
+
+TEST_F(ShellTest, MailCommandsWaitForTheReceptionAndFreeItAfterwards) {
+  dm->ReceptionIdle = false;
+  menu->Command("&Bandeja de Entrada de Correo Electrónico")->trigger();
+  menu->Command("C&onfiguración de Correo Electrónico")->trigger();
+  EXPECT_EQ(shown(), (std::vector<std::string>{
+                         "ORQ - Regional: Advertencia: No se puede abrir la bandeja \rporque se están recibiendo "
+                         "mensajes. \rVuelva a intentar en unos instantes.",
+                         "ORQ - Regional: Advertencia: Se están recibiendo mensajes. \rVuelva a intentar en unos instantes."}));
+  dm->ReceptionIdle = true;
+  shown().clear();
+  menu->Command("&Probar configuración del Correo Electrónico")->trigger();
+  EXPECT_TRUE(opensWindow(shown()));
+  EXPECT_TRUE(dm->ReceptionIdle);
+
+  dm->SetAmb("usaOutlook", "S");
+  menu->Command("C&onfiguración de Correo Electrónico")->trigger();
+  EXPECT_FALSE(menu->Command("&Bandeja de Entrada de Correo Electrónico")->isVisible());
+  EXPECT_FALSE(menu->Command("&Probar configuración del Correo Electrónico")->isVisible());
+}
+
+TEST_F(ShellTest, UnsentPersonalRequestsListsStateIOnly) {
+  const int before = dm->pedp->recordCount();
+  install.plant("pedp.dbf", {{"C_PED", 901.0}, {"C_EST", std::string("I")}});
+  install.plant("pedp.dbf", {{"C_PED", 902.0}, {"C_EST", std::string("E")}});
+  install.plant("pedp.dbf", {{"C_PED", 903.0}, {"C_EST", std::string("I")}});
+  dm->pedp->refresh();
+  ASSERT_EQ(dm->pedp->recordCount(), before + 3);
+  menu->Command("Pedidos personales &sin enviar")->trigger();
+  EXPECT_EQ(listado.windowTitle(), "Pedidos personales sin enviar");
+  const QStringList lines = listado.Lines();
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines[0], "Pedidos personales sin enviar");
+  EXPECT_EQ(lines[1], QString(29, '='));
+  EXPECT_TRUE(lines.contains("901"));
+  EXPECT_TRUE(lines.contains("903"));
+  EXPECT_FALSE(lines.contains("902"));
+  EXPECT_EQ(listado.Bar().value(), listado.Bar().maximum());
+  EXPECT_TRUE(dm->pedp->eof());
+  listado.close();
+}
+
+TEST_F(ShellTest, ClosingDeletesTheWorkingFilesThenPurges) {
+  for (const char* name : {"HUELLA.TIF", "ped.dat", "edit.tif", "Edit.zip", "docu.tif"})
+    orq::test::writeFile(install.folder / name, "x");
+  menu->close();
+  for (const char* name : {"HUELLA.TIF", "ped.dat", "edit.tif", "Edit.zip"})
+    EXPECT_FALSE(std::filesystem::exists(install.folder / name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(install.folder / "docu.tif"));
+  EXPECT_FALSE(windows.PurgReg->isVisible());
+  EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(ShellTest, AboutBoxCopiesTheVersionLabel) {
+  windows.About->show();
+  EXPECT_EQ(windows.About->VersionText(), "Versión 2.24");
+  windows.About->close();
+  menu->resize(1024, 700);
+  menu->SetStatus("hidden window: nothing shown");
+  EXPECT_EQ(menu->Status(), "");
+  menu->show();
+  menu->SetStatus("Procesando mensaje 1 de 3");
+  EXPECT_EQ(menu->Status(), "Procesando mensaje 1 de 3");
+  screenshot(*menu, "menu.png");
+  menu->hide();
+}
+
+}  // namespace
+}  // namespace orq::shell::test

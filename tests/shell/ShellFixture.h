@@ -1,0 +1,79 @@
+// A started program without its message loop: a demo installation in a temporary folder as
+// the current directory, the data module over it, the main window and every window of the
+// creation list, the scripted Prompter. With ORQ_SCREENSHOTS set to a folder, `screenshot`
+// saves a window there as a PNG for the README.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "shell/ProgramWindows.h"
+#include "shell/UMenuReg.h"
+#include "tests/support/Installation.h"
+#include "widgets/UListado.h"
+
+namespace orq::shell::test {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousFolder_ = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(install.folder.path().string()));
+    dm = std::make_unique<store::Tdm>(install.folder.path(), install.prompter, hooks());
+    ASSERT_TRUE(dm->dmCreate());
+    makeMenu();
+  }
+
+  // A fresh main window and windows over the same data module, nobody logged in.
+  void makeMenu() {
+    windows = {};
+    session = {};
+    logins = terminations = 0;
+    menu = std::make_unique<TFMenu>(install.prompter, session);
+    menu->Login = [this] {
+      ++logins;
+      session.CurrentLogin = loginAs;
+      return !loginAs.isEmpty();
+    };
+    menu->Terminate = [this] { ++terminations; };
+    windows.Listado = &listado;
+    CreateWindows(windows, *dm, *menu);
+    install.prompter.shown.clear();
+  }
+
+  void TearDown() override {
+    windows = {};
+    menu.reset();
+    dm.reset();
+    QDir::setCurrent(previousFolder_);
+  }
+
+  virtual store::DataModuleHooks hooks() {
+    store::DataModuleHooks h;
+    h.receiveAnswers = [this] { ++receptions; };
+    h.receptionDisabled = [this] { return menu && menu->ReceptionSwitch().isChecked(); };
+    return h;
+  }
+
+  std::vector<std::string>& shown() { return install.prompter.shown; }
+
+  static void screenshot(QWidget& window, const char* name) {
+    const QString folder = qEnvironmentVariable("ORQ_SCREENSHOTS");
+    if (!folder.isEmpty()) window.grab().save(folder + "/" + name);
+  }
+
+  orq::test::Installation install;
+  UserSession session;
+  std::unique_ptr<store::Tdm> dm;
+  std::unique_ptr<TFMenu> menu;
+  widgets::TFListado listado;
+  ProgramWindows windows;
+  QString loginAs;
+  int logins = 0, terminations = 0, receptions = 0;
+
+ private:
+  QString previousFolder_;
+};
+
+}  // namespace orq::shell::test
