@@ -244,6 +244,11 @@ TEST_F(RecordRulesTest, ACardKeptInTheRecordMovesToTheCardFile) {
 TEST_F(RecordRulesTest, PersonalSaveNumbersOnceMakesTheSecurityCodeOnceAndChecksNoNames) {
   DataSet& pedp = *dm.pedp;
   pedp.insert();  // no names, document or birth date at all
+  pedp["X_OBS"].setValue(QString(51, 'O'));
+  expectRefused(pedp, "ORQ - Regional: El campo \"X_OBS\" admite hasta 50 caracteres: " + std::string(51, 'O'));
+  EXPECT_TRUE(pedp["C_PED"].isNull());  // refused before drawing a number
+  pedp["X_OBS"].clear();
+  install.prompter.shown.clear();
   save(pedp);
   EXPECT_TRUE(install.prompter.shown.empty());
   EXPECT_EQ(pedp["C_PED"].asInteger(), 1);

@@ -1,5 +1,6 @@
 # The request rules over demo installations (included from tests/CMakeLists.txt).
 add_executable(request_rules_tests
+  requests/PreSendAndEditRulesTest.cpp
   requests/RecordRulesTest.cpp
   support/QtTestMain.cpp
 )
