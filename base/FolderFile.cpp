@@ -4,14 +4,37 @@
 #include <system_error>
 
 namespace orq {
+namespace {
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowerName(std::string_view name) {
+  std::string lowered(name);
+  for (char& c : lowered) c = lower(c);
+  return lowered;
+}
+
+}  // namespace
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < a.size(); ++i)
     if (lower(a[i]) != lower(b[i])) return false;
-  }
   return true;
+}
+
+FolderListing::FolderListing(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    byLowerName_.emplace(lowerName(it->path().filename().string()), folder / it->path().filename());
+}
+
+std::vector<std::filesystem::path> FolderListing::matches(std::string_view name) const {
+  std::vector<std::filesystem::path> found;
+  const auto [from, to] = byLowerName_.equal_range(lowerName(name));
+  for (auto it = from; it != to; ++it) found.push_back(it->second);
+  return found;
 }
 
 std::filesystem::path folderFile(const std::filesystem::path& folder, std::string_view name) {

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace orq {
 
@@ -14,6 +17,18 @@ std::filesystem::path folderFile(const std::filesystem::path& folder, std::strin
 
 // Same, for a path whose last component is matched in its parent folder.
 std::filesystem::path folderFile(const std::filesystem::path& path);
+
+// The files of a folder listed once, for work that looks up thousands of names (the purge of
+// per-request files): one directory scan instead of one per name.
+class FolderListing {
+ public:
+  explicit FolderListing(const std::filesystem::path& folder);
+  // Every file whose name equals `name` ignoring ASCII case.
+  std::vector<std::filesystem::path> matches(std::string_view name) const;
+
+ private:
+  std::multimap<std::string, std::filesystem::path> byLowerName_;
+};
 
 // True when `a` and `b` are equal ignoring ASCII case.
 bool equalsNoCase(std::string_view a, std::string_view b);

@@ -25,6 +25,7 @@ class PasswordEdit : public LoginEdit {
  public:
   explicit PasswordEdit(QWidget* parent = nullptr) : LoginEdit(parent) {
     setEchoMode(QLineEdit::Password);
+    setStyleSheet("lineedit-password-character: 42");  // "*"
     setValidator(new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9]{0,10}"), this));
   }
 };

@@ -32,7 +32,8 @@ store::DataModuleHooks dataModuleHooks(TFMenu& menu) {
     const QUrl url(path);
     QDesktopServices::openUrl(url.scheme().size() > 1 ? url : QUrl::fromLocalFile(path));
   };
-  hooks.terminate = [] { QCoreApplication::quit(); };
+  // Ends the message loop without closing the windows: a refused start runs no purge.
+  hooks.terminate = [] { QCoreApplication::exit(0); };
   return hooks;
 }
 
@@ -75,6 +76,9 @@ int RunVadelo(int argc, char** argv) {
   CreateWindows(windows, dm, menu);
   if (dm.terminateRequested()) return 0;
   menu.show();
+  // Start-up timing (bench/): end once the first display has run, without the close's purge.
+  if (qEnvironmentVariableIsSet("ORQ_QUIT_AFTER_SHOW"))
+    QMetaObject::invokeMethod(&application, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   const int result = application.exec();
   session = {};
   return result;

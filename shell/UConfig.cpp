@@ -101,6 +101,7 @@ TFConfig::TFConfig(store::Tdm& dm, QWidget* parent)
   connect(accept, &QPushButton::clicked, this, &TFConfig::Aceptar);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+  setMinimumWidth(600);
 }
 
 QLineEdit& TFConfig::Box(const QString& key) const { return *boxes_.at(key); }

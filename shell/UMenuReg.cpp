@@ -81,7 +81,8 @@ TFMenu::TFMenu(Prompter& prompter, UserSession& session) : prompter_(prompter), 
     if (dm_) dm_->timer().stop();
   });
   Login = [this] { return shell::Login(*dm_->usu, session_, prompter_, "ORQ Regional", this); };
-  Terminate = [] { QCoreApplication::quit(); };
+  // A failed login ends the message loop; the windows are not closed, so no purge runs.
+  Terminate = [] { QCoreApplication::exit(0); };
   // FormCreate: maximised, laid out for the size, the working files of an interrupted edit gone.
   setWindowState(Qt::WindowMaximized);
   deleteFiles(programFolder(), {"edit.tif", "edit.zip"});

@@ -23,11 +23,12 @@ void purgeOne(Tdm& dm, const PurgeTarget& target, const QDate& cutOff, const std
   query.open();
   progress(target.afterQuery);
   if (query.isEmpty()) return;
+  const FolderListing files(dm.folder());
   for (query.first(); !query.eof(); query.next())
     for (const QString& prefix : target.filePrefixes) {
       const QString name = QString("%1%2.%3").arg(prefix).arg(query["c_ped"].asInteger()).arg(query["c_reg"].asInteger());
       std::error_code ignored;
-      std::filesystem::remove(folderFile(dm.folder(), name.toStdString()), ignored);
+      for (const std::filesystem::path& file : files.matches(name.toStdString())) std::filesystem::remove(file, ignored);
     }
   query.close();
   query.sql[0] = "DELETE";

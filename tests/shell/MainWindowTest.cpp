@@ -167,6 +167,7 @@ TEST_F(ShellTest, AboutBoxCopiesTheVersionLabel) {
   windows.About->show();
   EXPECT_EQ(windows.About->VersionText(), "Versión 2.24");
   windows.About->close();
+  menu->FormShow();
   menu->resize(1024, 700);
   menu->SetStatus("hidden window: nothing shown");
   EXPECT_EQ(menu->Status(), "");

@@ -147,6 +147,8 @@ TEST_F(UsersTest, AdministrationAddsUsersWithoutPasswordAndClearsPasswords) {
   admin.Grid().model()->setData(admin.Grid().model()->index(dm->usu->recordCount(), 0), "lucia");
   admin.Grid().model()->setData(admin.Grid().model()->index(dm->usu->recordCount(), 1), "LUCIA PEREYRA");
   admin.Navigator().click(widgets::NavigatorButton::Post);
+  EXPECT_TRUE(admin.Navigator().button(widgets::NavigatorButton::First)->isEnabled());
+  EXPECT_FALSE(admin.Navigator().button(widgets::NavigatorButton::Post)->isEnabled());
   screenshot(admin, "usuarios.png");
   ASSERT_TRUE(dm->usu->locate({"C_LOGIN"}, {"lucia"}));
   EXPECT_TRUE((*dm->usu)["C_CLAVE"].isNull());

@@ -1,0 +1,61 @@
+// Vadelo as a process: a second start on the same installation folder ends at once without
+// creating its data module, while the first one runs on.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include "tests/support/Installation.h"
+
+namespace orq::shell::test {
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 50) {
+    if (condition()) return true;
+    QThread::msleep(50);
+  }
+  return condition();
+}
+
+void startVadelo(QProcess& process, const std::filesystem::path& folder) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("ORQ_HOME", QString::fromStdString(folder.string()));
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  process.setProcessEnvironment(environment);
+  process.start(VADELO_PATH, {});
+  ASSERT_TRUE(process.waitForStarted());
+}
+
+TEST(SecondInstance, EndsWithoutCreatingItsDataModule) {
+  orq::test::Installation install;
+  // The data module deletes out.tif at its creation: its absence shows one was made.
+  orq::test::writeFile(install.folder / "out.tif", "x");
+  QProcess first;
+  startVadelo(first, install.folder.path());
+  ASSERT_TRUE(waitFor([&] { return !std::filesystem::exists(install.folder / "out.tif"); }, 20000));
+
+  orq::test::writeFile(install.folder / "out.tif", "x");
+  QProcess second;
+  startVadelo(second, install.folder.path());
+  EXPECT_TRUE(second.waitForFinished(10000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_TRUE(std::filesystem::exists(install.folder / "out.tif"));
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  first.terminate();
+  if (!first.waitForFinished(5000)) first.kill();
+  first.waitForFinished();
+
+  // With the first one gone, a new start is the first again.
+  QProcess again;
+  startVadelo(again, install.folder.path());
+  EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(install.folder / "out.tif"); }, 20000));
+  again.kill();
+  again.waitForFinished();
+}
+
+}  // namespace
+}  // namespace orq::shell::test
