@@ -1,0 +1,115 @@
+// WSQ conversions of finger images.
+#include "imaging/fingers/WSQUtil.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "base/Base64.h"
+#include "base/FolderFile.h"
+#include "imaging/fingers/FileNames.h"
+#include "imaging/fingers/BitmapUtil.h"
+#include "imaging/fingers/EjecutarYEsperar.h"
+#include "imaging/wsq/WSQPACK.h"
+
+namespace orq {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kBitRate = 0.75f;
+constexpr int kDepth = 8;
+constexpr int kPixelsPerInch = 500;
+constexpr qint64 kBase64Block = 2736;  // 3648 characters of base64
+
+}  // namespace
+
+bool WsqABmp(const QString& wsq, const QString& bmp) {
+  std::ifstream in(folderFile(pathOf(wsq)), std::ios::binary);
+  if (!in) return false;
+  const std::vector<char> data{std::istreambuf_iterator<char>(in), {}};
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  WSQPACK_Uncompress(&pixels, &width, &height, nullptr, nullptr, nullptr,
+                     reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+  const bool written = pixels && writeGreyBmp(pixels, width, height, pathOf(bmp));
+  WSQPACK_Free(&pixels);
+  return written;
+}
+
+bool DecodificarWSQ(const QString& wsqName, const QString& bmp, QString& error) {
+  const QString wsq = wsqName.trimmed();
+  if (!fileExists(pathOf(wsq))) {
+    error = "ERROR: No existe archivo origen";
+    return false;
+  }
+  if (QString::fromStdString(pathOf(wsq).extension().string()) != ".wsq") {
+    error = "ERROR: El archivo origen debe tener extensión wsq";
+    return false;
+  }
+  removeFile(pathOf(bmp));
+  WsqABmp(wsq, bmp);
+  if (!fileExists(pathOf(bmp))) {
+    error = "No se pudo convertir el archivo: " + wsq;
+    return false;
+  }
+  if (!removeFile(pathOf(wsq))) {
+    error = "No se pudo eliminar archivo origen: " + wsq;
+    return false;
+  }
+  return true;
+}
+
+bool ComprimirWSQ(const QImage& bitmap, unsigned char*& data, int& size) {
+  data = nullptr;
+  size = 0;
+  if (bitmap.width() == 0) return false;
+  const std::vector<uint8_t> pixels = greyPixels(bitmap);
+  WSQPACK_Compress(&data, &size, kBitRate, pixels.data(), bitmap.width(), bitmap.height(), kDepth,
+                   kPixelsPerInch, nullptr);
+  return data != nullptr;
+}
+
+bool ConvertirAWSQ(const QString& folder, const QString& bmpName, const QString& wsq, QString& error,
+                   const QString& converter) {
+  const QString bmp = bmpName.trimmed();
+  const fs::path source = folderFile(pathOf(folder), bmp.toStdString());
+  if (!fileExists(source)) {
+    error = "ERROR: No existe archivo origen";
+    return false;
+  }
+  const fs::path target = pathOf(folder) / pathOf(wsq);
+  removeFile(target);
+  // The converter runs in its own folder, which need not be the program folder: it gets
+  // full names, quoted against blanks.
+  auto quoted = [](const fs::path& p) { return "\"" + QString::fromStdString(fs::absolute(p).string()) + "\""; };
+  EjecutarYEsperar(converter, quoted(source) + " " + quoted(target), ShowState::Hidden);
+  if (!fileExists(target)) {
+    error = "ERROR: No se pudo generar " + wsq;
+    return false;
+  }
+  return true;
+}
+
+QString bmp2wsqProgram(const QString& folder) {
+  const fs::path inFolder = folderFile(pathOf(folder), "bmp2wsq");
+  if (fileExists(inFolder) || !QCoreApplication::instance())
+    return QString::fromStdString(fs::absolute(inFolder).string());
+  return QCoreApplication::applicationDirPath() + "/bmp2wsq";
+}
+
+QString CodificarBase64(QIODevice& stream) {
+  if (!stream.seek(0)) return {};
+  QString text;
+  for (QByteArray block = stream.read(kBase64Block); !block.isEmpty(); block = stream.read(kBase64Block)) {
+    const std::string encoded = base64Encode(std::string_view(block.constData(), size_t(block.size())));
+    text += QString::fromLatin1(encoded.data(), qsizetype(encoded.size()));
+  }
+  if (!text.isEmpty()) text += "\r\n";
+  return text;
+}
+
+}  // namespace orq
