@@ -1,0 +1,35 @@
+// The small shared windows: the information window's lines and the progress window's bar.
+#include <gtest/gtest.h>
+
+#include "widgets/UInfoWnd.h"
+#include "widgets/UProgreso.h"
+
+namespace orq::widgets {
+namespace {
+
+TEST(SharedWindows, InformationWindowWritesItsStepsAndHides) {
+  TInfoWnd info;
+  EXPECT_TRUE(info.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(info.windowFlags() & Qt::WindowStaysOnTopHint);
+  info.Begin("Captura de huellas");
+  info.Step("Iniciando el lector");
+  info.Done();
+  info.Step("Grabando la ficha");
+  EXPECT_TRUE(info.isVisible());
+  EXPECT_EQ(info.Text(), "Captura de huellas\n   Iniciando el lector...Ok.\n   Grabando la ficha...");
+  info.Begin("Otra captura");
+  EXPECT_EQ(info.Text(), "Otra captura");
+  info.Finish();
+  EXPECT_FALSE(info.isVisible());
+}
+
+TEST(SharedWindows, ProgressWindowCountsFromOneToTen) {
+  TFProgreso progress;
+  EXPECT_EQ(progress.windowTitle(), "Progreso del control de calidad");
+  EXPECT_EQ(progress.Bar().value(), 1);
+  for (int i = 0; i < 12; ++i) progress.Step();
+  EXPECT_EQ(progress.Bar().value(), 10);
+}
+
+}  // namespace
+}  // namespace orq::widgets
