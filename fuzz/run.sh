@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the table fuzzer with clang and runs it for N seconds (default 60) on a corpus
-# seeded from a fresh installation. Crashes land in fuzz/artifacts of the build folder.
+# Builds the fuzzers with clang and runs them for N seconds in all (default 60): the table
+# fuzzer for two thirds, on a corpus seeded from a fresh installation, the image-rules fuzzer
+# for the rest, on the images in fuzz/image_seeds. Crashes land in fuzz/artifacts of the
+# build folder.
 # usage: fuzz/run.sh [SECONDS]   (ORQ_FUZZ_BUILD picks the build folder)
 set -euo pipefail
 seconds=${1:-60}
@@ -9,19 +11,30 @@ build=${ORQ_FUZZ_BUILD:-$src/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORQ_FUZZ=ON -DORQ_BENCH=OFF >/dev/null
-ninja -C "$build" table_fuzzer orqdb
+ninja -C "$build" table_fuzzer image_rules_fuzzer orqdb
 
+image_seconds=$((seconds / 3))
+table_seconds=$((seconds - image_seconds))
 corpus=$build/fuzz/corpus
+image_corpus=$build/fuzz/image_corpus
 artifacts=$build/fuzz/artifacts
 # The fuzzer lays each input out as files in a folder of its own under TMPDIR; libFuzzer
 # ends without running exit handlers, so keep those folders here and clear them per run.
 export TMPDIR=$build/fuzz/tmp
 rm -rf "$TMPDIR"
-mkdir -p "$corpus" "$artifacts" "$TMPDIR"
+mkdir -p "$corpus" "$image_corpus" "$artifacts" "$TMPDIR"
+for seed in "$src"/fuzz/image_seeds/*; do
+  [ -e "$image_corpus/$(basename "$seed")" ] || cp "$seed" "$image_corpus/"
+done
 if [ -z "$(ls -A "$corpus")" ]; then
   "$src/fuzz/make_seeds.sh" "$build/tools/orqdb/orqdb" "$corpus"
 fi
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  "$build/fuzz/table_fuzzer" "$corpus" -dict="$src/fuzz/table.dict" -max_total_time="$seconds" \
+  "$build/fuzz/table_fuzzer" "$corpus" -dict="$src/fuzz/table.dict" -max_total_time="$table_seconds" \
   -max_len=65536 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
   -artifact_prefix="$artifacts/"
+
+ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  "$build/fuzz/image_rules_fuzzer" "$image_corpus" -max_total_time="$image_seconds" \
+  -max_len=65536 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
+  -artifact_prefix="$artifacts/image-"
