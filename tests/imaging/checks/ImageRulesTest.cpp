@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <array>
-#include <cstdio>
+#include <QProcess>
 
 #include "imaging/checks/ImageRules.h"
 #include "tests/imaging/checks/TiffFiles.h"
@@ -203,17 +202,14 @@ TEST_F(ImageRulesTest, APageWhoseDataIsCutShortIsNoTiff) {
 
 struct ToolRun {
   int exitCode;
-  std::string out;
+  std::string out;  // standard output only
 };
 
-ToolRun orqdb(const std::string& arguments) {
-  const std::string command = std::string(ORQDB_PATH) + " " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return {WEXITSTATUS(status), out};
+ToolRun verificar(const QString& rule, const std::string& file) {
+  QProcess orqdb;
+  orqdb.start(ORQDB_PATH, {"verificar", rule, QString::fromStdString(file)});
+  orqdb.waitForFinished();
+  return {orqdb.exitCode(), orqdb.readAllStandardOutput().toStdString()};
 }
 
 TEST_F(ImageRulesTest, OrqdbVerificarPrintsWhatTheClerkWouldSee) {
@@ -221,16 +217,16 @@ TEST_F(ImageRulesTest, OrqdbVerificarPrintsWhatTheClerkWouldSee) {
   const auto doc = (folder / "docu.tif").string();
   test::writeTiff(card, {test::cardPage()});
   test::writeTiff(doc, {test::a4Group4Page()});
-  EXPECT_EQ(orqdb("verificar ficha " + card).exitCode, 0);
-  EXPECT_EQ(orqdb("verificar ficha " + card).out, "");
-  EXPECT_EQ(orqdb("verificar documentacion " + doc).exitCode, 0);
-  const ToolRun wrong = orqdb("verificar ficha " + doc);
+  EXPECT_EQ(verificar("ficha", card).exitCode, 0);
+  EXPECT_EQ(verificar("ficha", card).out, "");
+  EXPECT_EQ(verificar("documentacion", doc).exitCode, 0);
+  const ToolRun wrong = verificar("ficha", doc);
   EXPECT_EQ(wrong.exitCode, 1);
   EXPECT_EQ(wrong.out, "La huella debe digitalizarse en 256 tonos de gris\n");
-  const ToolRun missing = orqdb("verificar documentacion " + (folder / "no.tif").string());
+  const ToolRun missing = verificar("documentacion", (folder / "no.tif").string());
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.out, "");
-  EXPECT_EQ(orqdb("verificar huella " + card).exitCode, 2);
+  EXPECT_EQ(verificar("huella", card).exitCode, 2);
 }
 
 }  // namespace
