@@ -7,6 +7,7 @@
 
 #include "base/BusyCursor.h"
 #include "base/UConfigRegional.h"
+#include "requests/RequestRules.h"
 #include "shell/ProgramWindows.h"
 #include "shell/SingleInstance.h"
 #include "shell/UMenuReg.h"
@@ -71,6 +72,8 @@ int RunVadelo(int argc, char** argv) {
 
   store::Tdm dm(folder, prompter, dataModuleHooks(menu));
   dm.dmCreate();
+  // The personal-request window comes with a later version: until then it never shows.
+  requests::RequestRules requestRules(dm, {[] { return false; }, [&session] { return session.CurrentLogin; }, nullptr});
   ProgramWindows windows;
   windows.Listado = &listado;
   CreateWindows(windows, dm, menu);
