@@ -60,7 +60,8 @@ void RequestRules::detach() {
     auto& e = request->events;
     e.onNewRecord = e.beforeInsert = e.beforeEdit = e.afterEdit = e.beforePost = e.beforeDelete = nullptr;
     e.afterPost = e.afterDelete = e.afterOpen = nullptr;
-    if (request->active()) request->fieldByName(request == dm_.ped.get() ? "C_ORG" : "C_TRAM").onChange = nullptr;
+    // Field objects outlive a close: clear the handler whether the table is open or not.
+    if (DataField* watched = request->findField(request == dm_.ped.get() ? "C_ORG" : "C_TRAM")) watched->onChange = nullptr;
   }
   for (DataSet* table : std::initializer_list<DataSet*>{dm_.org.get(), dm_.sup.get(), dm_.usu.get()})
     table->events.afterPost = table->events.afterDelete = nullptr;

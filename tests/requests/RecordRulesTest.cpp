@@ -425,5 +425,20 @@ TEST_F(RecordRulesTest, OffenceFilterFindsTheTextInAnyCase) {
   EXPECT_EQ(tdel.recordCount(), all);
 }
 
+TEST(RequestRulesLife, RulesGoneLeaveThePlainTables) {
+  test::Installation install;
+  store::Tdm dm(install.folder.path(), install.prompter);
+  ASSERT_TRUE(dm.dmCreate());
+  { RequestRules rules(dm); }
+  dm.ped->close();
+  dm.ped->open();
+  dm.ped->insert();
+  (*dm.ped)["C_ORG"].setValue(1);
+  EXPECT_TRUE((*dm.ped)["C_EST"].isNull());
+  EXPECT_TRUE((*dm.ped)["X_DOM"].isNull());
+  dm.ped->post();  // no checks any more
+  EXPECT_EQ(dm.ped->recordCount(), 1);
+}
+
 }  // namespace
 }  // namespace orq::requests
