@@ -18,7 +18,7 @@ constexpr uint8_t kWhite = 255;
 
 constexpr int kCardWidth = 4000;
 constexpr int kCardHeight = 2000;
-constexpr int kBoxHeight = 900;
+constexpr int kBoxHeight = 880;
 
 constexpr const char* kFingerLabels[10] = {
     "1 PULGAR DERECHO",   "2 INDICE DERECHO",   "3 MEDIO DERECHO",   "4 ANULAR DERECHO",   "5 MEÑIQUE DERECHO",

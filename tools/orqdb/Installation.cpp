@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/FolderFile.h"
+#include "imaging/fingers/InstalledImages.h"
 #include "store/dbf/FieldCodec.h"
 #include "store/dbf/Table.h"
 #include "tools/orqdb/LegacyInstall.h"
@@ -46,6 +47,7 @@ void installTables(const fs::path& dir, InstallKind kind) {
       fs::copy_file(mdx, backupIndexName(mdx), fs::copy_options::overwrite_existing);
     }
   }
+  installFingerImages(dir);
 }
 
 }  // namespace orq::tools

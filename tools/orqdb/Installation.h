@@ -1,5 +1,5 @@
 // A new installation in a folder: every table with its index and the index's backup copy,
-// and the demo office's rows.
+// the demo office's rows, and the card template and amputation placeholder.
 #pragma once
 
 #include <filesystem>
