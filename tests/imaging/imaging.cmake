@@ -3,6 +3,7 @@
 set(ORQ_FINGERPRINT_FIXTURES ${CMAKE_SOURCE_DIR}/../shared/fixtures/fingerprints)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LEPTONICA REQUIRED IMPORTED_TARGET lept)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 add_executable(wsq_tests
   ${CMAKE_CURRENT_LIST_DIR}/WsqCodecTest.cpp
@@ -11,3 +12,21 @@ add_executable(wsq_tests
 target_link_libraries(wsq_tests orq_wsq orq_fingergen GTest::gtest_main)
 target_compile_definitions(wsq_tests PRIVATE ORQ_FINGERPRINT_FIXTURES="${ORQ_FINGERPRINT_FIXTURES}")
 gtest_discover_tests(wsq_tests)
+
+add_executable(finger_images_tests
+  ${CMAKE_CURRENT_LIST_DIR}/BitmapUtilTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ComponerFichaTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EjecutarYEsperarTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FingerArchiveTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FingerGenTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WsqUtilTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/QtTestMain.cpp
+)
+target_link_libraries(finger_images_tests orq_fingers orq_fingergen orq_install orq_test_support
+                      PkgConfig::LEPTONICA PkgConfig::LIBZIP)
+target_compile_definitions(finger_images_tests PRIVATE
+  ORQ_FINGERPRINT_FIXTURES="${ORQ_FINGERPRINT_FIXTURES}"
+  BMP2WSQ_PATH="$<TARGET_FILE:bmp2wsq>"
+  WSQ2BMP_PATH="$<TARGET_FILE:wsq2bmp>")
+add_dependencies(finger_images_tests bmp2wsq wsq2bmp)
+gtest_discover_tests(finger_images_tests)

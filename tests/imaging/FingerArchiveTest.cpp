@@ -1,0 +1,124 @@
+// Finger archives: what Info-ZIP's unzip sees in ours, and what we make of archives that
+// try to write outside their folder.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QProcess>
+
+#include "imaging/fingers/FingerArchive.h"
+#include "tests/support/TempFolder.h"
+
+namespace orq {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::writeFile;
+
+QString text(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+QString unzip(const QStringList& args) {
+  QProcess p;
+  p.start("unzip", args);
+  p.waitForFinished(-1);
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// An archive holding these entries (name and bytes), made with libzip as any tool could.
+void makeArchive(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
+  int code = 0;
+  zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(z, nullptr);
+  for (const auto& [name, bytes] : entries) {
+    zip_source_t* s = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
+    ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0) << name;
+  }
+  ASSERT_EQ(zip_close(z), 0);
+}
+
+class FingerArchive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(folder / "capture");
+    for (int n = 1; n <= 10; ++n) {
+      writeFile(folder / "capture" / ("dedo" + std::to_string(n) + ".wsq"), std::string(1000 + n, char('a' + n)));
+      files << "  " + text(folder / "capture" / ("dedo" + std::to_string(n) + ".wsq")) + " ";
+    }
+  }
+  test::TempFolder folder;
+  QStringList files;
+};
+
+TEST_F(FingerArchive, UnzipListsBareNamesAndExtractsTheFiles) {
+  writeFile(folder / "dedos.zip", "an old archive");
+  QString error;
+  ASSERT_TRUE(ComprimirDedos(files, text(folder / "dedos.zip"), error)) << error.toStdString();
+  EXPECT_EQ(files[0], text(folder / "capture" / "dedo1.wsq"));  // trimmed in the list
+  QStringList expected;
+  for (int n = 1; n <= 10; ++n) expected << "dedo" + QString::number(n) + ".wsq";
+  EXPECT_EQ(unzip({"-Z1", text(folder / "dedos.zip")}).split('\n', Qt::SkipEmptyParts), expected);
+  unzip({"-q", text(folder / "dedos.zip"), "-d", text(folder / "out")});
+  for (int n = 1; n <= 10; ++n) {
+    const std::string name = "dedo" + std::to_string(n) + ".wsq";
+    EXPECT_EQ(readFile(folder / "out" / name), readFile(folder / "capture" / name)) << name;
+  }
+}
+
+TEST_F(FingerArchive, AMissingFileMakesNoArchive) {
+  files.insert(3, text(folder / "capture" / "dedo11.wsq"));
+  QString error;
+  EXPECT_FALSE(ComprimirDedos(files, text(folder / "dedos.zip"), error));
+  EXPECT_EQ(error, "ERROR: No existe archivo origen " + text(folder / "capture" / "dedo11.wsq"));
+  EXPECT_FALSE(fs::exists(folder / "dedos.zip"));
+  QStringList none;
+  EXPECT_FALSE(ComprimirDedos(none, text(folder / "dedos.zip"), error));
+  EXPECT_EQ(error, "ERROR: No se pudieron comprimir los archivos");
+}
+
+TEST_F(FingerArchive, UnpacksIntoTheFolderReplacingFilesOfAnyCase) {
+  QString error;
+  ASSERT_TRUE(ComprimirDedos(files, text(folder / "z17.3"), error));
+  fs::create_directory(folder / "program");
+  writeFile(folder / "program" / "DEDO2.WSQ", "older");
+  ASSERT_TRUE(DescomprimirFicha(" " + text(folder / "z17.3"), text(folder / "program") + " ", error)) << error.toStdString();
+  EXPECT_EQ(readFile(folder / "program" / "DEDO2.WSQ"), readFile(folder / "capture" / "dedo2.wsq"));
+  EXPECT_FALSE(fs::exists(folder / "program" / "dedo2.wsq"));
+  EXPECT_EQ(readFile(folder / "program" / "dedo10.wsq"), readFile(folder / "capture" / "dedo10.wsq"));
+}
+
+TEST_F(FingerArchive, RefusesMissingArchivesAndFolders) {
+  makeArchive(folder / "ok.zip", {{"dedo1.wsq", "x"}});
+  QString error;
+  EXPECT_FALSE(DescomprimirFicha(text(folder / "none.zip"), text(folder.path()), error));
+  EXPECT_EQ(error, "ERROR: No existe archivo origen " + text(folder / "none.zip"));
+  EXPECT_FALSE(DescomprimirFicha(text(folder / "ok.zip"), text(folder / "nowhere"), error));
+  EXPECT_EQ(error, "ERROR: No existe directorio destino " + text(folder / "nowhere"));
+  writeFile(folder / "broken.zip", "PK\x03\x04 but nothing more");
+  EXPECT_FALSE(DescomprimirFicha(text(folder / "broken.zip"), text(folder.path()), error));
+  EXPECT_EQ(error, "ERROR: No se pudo descomprimir archivo");
+}
+
+// An archive with one entry that would land outside the folder is refused whole: nothing of
+// it is written, inside or out. Folders inside it are fine.
+TEST_F(FingerArchive, RefusesEntriesThatLeaveTheFolder) {
+  fs::create_directories(folder / "office" / "program");
+  const fs::path target = folder / "office" / "program";
+  for (const std::string hostile : {"../evil.txt", "sub/../../evil.txt", "..\\evil.txt", "/tmp/orq-evil.txt", "C:\\evil.txt", "\\evil.txt"}) {
+    makeArchive(folder / "bad.zip", {{"dedo1.wsq", "fine"}, {hostile, "evil"}});
+    QString error;
+    EXPECT_FALSE(DescomprimirFicha(text(folder / "bad.zip"), text(target), error)) << hostile;
+    EXPECT_EQ(error, "ERROR: No se pudo descomprimir archivo");
+    EXPECT_TRUE(fs::is_empty(target)) << hostile;
+    EXPECT_FALSE(fs::exists(folder / "office" / "evil.txt"));
+  }
+  EXPECT_FALSE(fs::exists("/tmp/orq-evil.txt"));
+  makeArchive(folder / "nested.zip", {{"sub/dedo1.wsq", "inside"}, {"./dedo2.wsq", "here"}});
+  QString error;
+  ASSERT_TRUE(DescomprimirFicha(text(folder / "nested.zip"), text(target), error));
+  EXPECT_EQ(readFile(target / "sub" / "dedo1.wsq"), "inside");
+  EXPECT_EQ(readFile(target / "dedo2.wsq"), "here");
+}
+
+}  // namespace
+}  // namespace orq

@@ -1,0 +1,163 @@
+// Finger files to and from WSQ: decoding a stored finger, compressing in memory, the outside
+// converter bmp2wsq (and wsq2bmp) as programs.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+
+#include "imaging/fingers/BitmapUtil.h"
+#include "imaging/fingers/WSQUtil.h"
+#include "imaging/wsq/Codec.h"
+#include "imaging/wsq/WSQPACK.h"
+#include "tests/imaging/FingerFixtures.h"
+#include "tests/support/TempFolder.h"
+
+namespace orq {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::writeFile;
+
+QString text(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+std::vector<uint8_t> bmpPixels(const fs::path& file) {
+  const QImage image(text(file));
+  return image.isNull() ? std::vector<uint8_t>() : greyPixels(image);
+}
+
+class DecodificarWSQ : public test::WithReferenceFinger {
+ protected:
+  test::TempFolder folder;
+};
+
+TEST_F(DecodificarWSQ, RefusesWhatItCannotDecode) {
+  writeFile(folder / "dedo1.WSQ", std::string(reference().wsq.begin(), reference().wsq.end()));
+  writeFile(folder / "dedo2.wsq", "not a WSQ file");
+  struct Case {
+    const char* wsq;
+    QString error;
+  };
+  const Case cases[] = {{"dedo9.wsq", "ERROR: No existe archivo origen"},
+                        {"dedo1.WSQ", "ERROR: El archivo origen debe tener extensión wsq"},
+                        {"dedo2.wsq", "No se pudo convertir el archivo: " + text(folder / "dedo2.wsq")}};
+  for (const auto& c : cases) {
+    QString error;
+    EXPECT_FALSE(orq::DecodificarWSQ(text(folder / c.wsq), text(folder / "dedo.bmp"), error)) << c.wsq;
+    EXPECT_EQ(error, c.error);
+  }
+  // What was refused is still there.
+  EXPECT_TRUE(fs::exists(folder / "dedo1.WSQ"));
+  EXPECT_TRUE(fs::exists(folder / "dedo2.wsq"));
+  EXPECT_FALSE(fs::exists(folder / "dedo.bmp"));
+}
+
+TEST_F(DecodificarWSQ, DecodesIntoTheBmpAndDeletesTheWsq) {
+  writeFile(folder / "dedo1.wsq", std::string(reference().wsq.begin(), reference().wsq.end()));
+  writeFile(folder / "DEDO1.BMP", "an old picture");  // replaced, whatever the case of its name
+  QString error;
+  ASSERT_TRUE(orq::DecodificarWSQ("  " + text(folder / "dedo1.wsq") + " ", text(folder / "dedo1.bmp"), error)) << error.toStdString();
+  EXPECT_FALSE(fs::exists(folder / "dedo1.wsq"));
+  EXPECT_FALSE(fs::exists(folder / "DEDO1.BMP"));
+  EXPECT_LE(test::largestDifference(bmpPixels(folder / "dedo1.bmp"), reference().decoded), 1);
+}
+
+TEST(ComprimirWSQ, CompressesAnEightBitBitmap) {
+  const auto& finger = test::syntheticFinger(403, 517, fingergen::Pattern::RightLoop);
+  QImage bitmap(finger.width, finger.height, QImage::Format_Indexed8);
+  QList<QRgb> grey;
+  for (int i = 0; i < 256; ++i) grey.push_back(qRgb(i, i, i));
+  bitmap.setColorTable(grey);
+  for (int r = 0; r < finger.height; ++r) std::memcpy(bitmap.scanLine(r), finger.pixels.data() + size_t(r) * finger.width, size_t(finger.width));
+
+  unsigned char* data = nullptr;
+  int size = 0;
+  ASSERT_TRUE(ComprimirWSQ(bitmap, data, size));
+  const auto image = wsq::decode({data, size_t(size)});
+  WSQPACK_Free(&data);
+  EXPECT_EQ(std::pair(image.width, image.height), std::pair(403, 517));
+  EXPECT_EQ(image.ppi, 500);
+  EXPECT_GT(test::psnr(finger.pixels, image.pixels), 26.0);
+
+  EXPECT_FALSE(ComprimirWSQ(QImage(), data, size));
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(size, 0);
+}
+
+class Converter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto& finger = test::syntheticFinger(500, 500);
+    ASSERT_TRUE(writeGreyBmp(finger.pixels.data(), 500, 500, folder / "DEDO4.BMP"));
+  }
+  test::TempFolder folder;
+};
+
+TEST_F(Converter, ConvertirAWSQRunsTheConverterOnFolderFiles) {
+  QString error;
+  ASSERT_TRUE(ConvertirAWSQ(text(folder.path()), " dedo4.bmp ", "dedo4.wsq", error, BMP2WSQ_PATH)) << error.toStdString();
+  const auto file = readFile(folder / "dedo4.wsq");
+  const auto image = wsq::decode({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
+  EXPECT_GT(test::psnr(test::syntheticFinger(500, 500).pixels, image.pixels), 26.0);
+}
+
+TEST_F(Converter, ConvertirAWSQReportsWhatWentWrong) {
+  writeFile(folder / "dedo5.wsq", "left from before");
+  struct Case {
+    const char* bmp;
+    QString converter;
+    QString error;
+  };
+  const Case cases[] = {{"dedo9.bmp", BMP2WSQ_PATH, "ERROR: No existe archivo origen"},
+                        {"dedo4.bmp", text(folder / "no-such-converter"), "ERROR: No se pudo generar dedo5.wsq"}};
+  for (const auto& c : cases) {
+    QString error;
+    EXPECT_FALSE(ConvertirAWSQ(text(folder.path()), c.bmp, "dedo5.wsq", error, c.converter)) << c.bmp;
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_FALSE(fs::exists(folder / "dedo5.wsq"));  // the old one went before the failed run
+}
+
+TEST_F(Converter, TheConverterIsLookedForInTheProgramFolderFirst) {
+  writeFile(folder / "BMP2WSQ", "");
+  EXPECT_EQ(bmp2wsqProgram(text(folder.path())), text(folder / "BMP2WSQ"));
+  test::TempFolder empty;
+  EXPECT_TRUE(bmp2wsqProgram(text(empty.path())).endsWith("/bmp2wsq"));
+}
+
+// The two programs from the command line: round trip, and clear failures.
+TEST_F(Converter, Bmp2wsqAndWsq2bmpFromTheCommandLine) {
+  auto run = [](const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(-1);
+    return std::pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+  };
+  EXPECT_EQ(run(BMP2WSQ_PATH, {text(folder / "dedo4.bmp"), text(folder / "d.wsq")}).first, 0);
+  EXPECT_EQ(run(WSQ2BMP_PATH, {text(folder / "d.wsq"), text(folder / "d.bmp")}).first, 0);
+  EXPECT_GT(test::psnr(test::syntheticFinger(500, 500).pixels, bmpPixels(folder / "d.bmp")), 26.0);
+
+  writeFile(folder / "bad.wsq", "\xFF\xA0\xFF\xA1");
+  struct Case {
+    QString program;
+    QStringList args;
+    int exitCode;
+    QString message;
+  };
+  const Case cases[] = {{BMP2WSQ_PATH, {"one"}, 2, "usage: bmp2wsq BMP WSQ"},
+                        {BMP2WSQ_PATH, {text(folder / "none.bmp"), text(folder / "x.wsq")}, 1, "none.bmp"},
+                        {BMP2WSQ_PATH, {text(folder / "bad.wsq"), text(folder / "x.wsq")}, 1, "bad.wsq"},
+                        {WSQ2BMP_PATH, {}, 2, "usage: wsq2bmp WSQ BMP"},
+                        {WSQ2BMP_PATH, {text(folder / "none.wsq"), text(folder / "x.bmp")}, 1, "cannot open"},
+                        {WSQ2BMP_PATH, {text(folder / "bad.wsq"), text(folder / "x.bmp")}, 1, "lacks its frame header"}};
+  for (const auto& c : cases) {
+    const auto [code, message] = run(c.program, c.args);
+    EXPECT_EQ(code, c.exitCode) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(message.contains(c.message)) << message.toStdString();
+  }
+  EXPECT_FALSE(fs::exists(folder / "x.wsq"));
+  EXPECT_FALSE(fs::exists(folder / "x.bmp"));
+}
+
+}  // namespace
+}  // namespace orq
