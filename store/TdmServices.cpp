@@ -72,7 +72,7 @@ bool Tdm::validar_letras(const QVariant& value) {
   const QString text = value.toString();
   for (const QChar c : text) {
     if (c == ' ' || c == '\'' || c == QChar(0x00D1) || (c >= 'A' && c <= 'Z')) continue;
-    prompter_.warn(text + " contiene caracteres que no son válidos\rSólo se acepta A .. Z y el apostrofe");
+    prompter_.message(text + " contiene caracteres que no son válidos\rSólo se acepta A .. Z y el apostrofe");
     return false;
   }
   return true;

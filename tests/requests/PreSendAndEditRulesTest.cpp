@@ -66,7 +66,7 @@ TEST_F(PreSendCheckTest, StepsRefuseWithTheirMessages) {
       {"paid 366 days before", [&](DataSet& p) { p["F_PAGO"].setValue(requested.addDays(-366)); },
        "stopped: ORQ - Regional: ERROR: La fecha de pago no debe tener más de 365 días"},
       {"a refused name", [](DataSet& p) { p["X_NOMMADR1"].setValue("MARÍA"); },
-       "stopped: Advertencia: MARÍA contiene caracteres que no son válidos\rSólo se acepta A .. Z y el apostrofe"},
+       "stopped: ORQ - Regional: MARÍA contiene caracteres que no son válidos\rSólo se acepta A .. Z y el apostrofe"},
   };
   for (const Case& c : cases) {
     dm.pedp->cancel();

@@ -18,7 +18,7 @@ const std::string kAgeByPresumption =
     "ORQ - Regional: El causante debe tener entre 16 y 99 años de edad.\rVerifique la edad presunta.";
 
 std::string lettersRefused(const std::string& value) {
-  return "Advertencia: " + value + " contiene caracteres que no son válidos\rSólo se acepta A .. Z y el apostrofe";
+  return "ORQ - Regional: " + value + " contiene caracteres que no son válidos\rSólo se acepta A .. Z y el apostrofe";
 }
 
 class RecordRulesTest : public RulesFixture {

@@ -356,7 +356,7 @@ TEST_F(DataModuleTest, LettersRequiredFieldsAndPostPermission) {
   for (const char* refused : {"Gomez", "GOMEZ2", "GÓMEZ", "PEREZ-LUNA"}) {
     install.prompter.shown.clear();
     EXPECT_FALSE(dm.validar_letras(refused)) << refused;
-    EXPECT_EQ(install.prompter.shown, std::vector<std::string>{std::string("Advertencia: ") + refused +
+    EXPECT_EQ(install.prompter.shown, std::vector<std::string>{std::string("ORQ - Regional: ") + refused +
                                                                " contiene caracteres que no son válidos\rSólo se "
                                                                "acepta A .. Z y el apostrofe"});
   }
