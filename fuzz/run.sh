@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzzers with clang and runs them for N seconds in all (default 60): the table
-# fuzzer for two thirds, on a corpus seeded from a fresh installation, the image-rules fuzzer
-# for the rest, on the images in fuzz/image_seeds. Crashes land in fuzz/artifacts of the
-# build folder.
+# Builds the fuzzers with clang and runs them for N seconds in all (default 60), a third
+# each: the table fuzzer, on a corpus seeded from a fresh installation, the image-rules
+# fuzzer, on the images in fuzz/image_seeds, and the WSQ decoder fuzzer, on WSQ files made
+# by fuzz/WsqSeeds.sh. Crashes land in fuzz/artifacts of the build folder.
 # usage: fuzz/run.sh [SECONDS]   (ORQ_FUZZ_BUILD picks the build folder)
 set -euo pipefail
 seconds=${1:-60}
@@ -11,12 +11,14 @@ build=${ORQ_FUZZ_BUILD:-$src/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORQ_FUZZ=ON -DORQ_BENCH=OFF >/dev/null
-ninja -C "$build" table_fuzzer image_rules_fuzzer orqdb
+ninja -C "$build" table_fuzzer image_rules_fuzzer orqdb wsq_fuzzer bmp2wsq fingergen
 
 image_seconds=$((seconds / 3))
-table_seconds=$((seconds - image_seconds))
+wsq_seconds=$((seconds / 3))
+table_seconds=$((seconds - image_seconds - wsq_seconds))
 corpus=$build/fuzz/corpus
 image_corpus=$build/fuzz/image_corpus
+wsq_corpus=$build/fuzz/wsq_corpus
 artifacts=$build/fuzz/artifacts
 # The fuzzer lays each input out as files in a folder of its own under TMPDIR; libFuzzer
 # ends without running exit handlers, so keep those folders here and clear them per run.
@@ -29,6 +31,9 @@ done
 if [ -z "$(ls -A "$corpus")" ]; then
   "$src/fuzz/make_seeds.sh" "$build/tools/orqdb/orqdb" "$corpus"
 fi
+if [ ! -d "$wsq_corpus" ] || [ -z "$(ls -A "$wsq_corpus")" ]; then
+  "$src/fuzz/WsqSeeds.sh" "$build" "$wsq_corpus"
+fi
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1 \
   "$build/fuzz/table_fuzzer" "$corpus" -dict="$src/fuzz/table.dict" -max_total_time="$table_seconds" \
   -max_len=65536 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
@@ -38,3 +43,8 @@ ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stac
   "$build/fuzz/image_rules_fuzzer" "$image_corpus" -max_total_time="$image_seconds" \
   -max_len=65536 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
   -artifact_prefix="$artifacts/image-"
+
+ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  "$build/fuzz/wsq_fuzzer" "$wsq_corpus" -dict="$src/fuzz/Wsq.dict" -max_total_time="$wsq_seconds" \
+  -max_len=65536 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
+  -artifact_prefix="$artifacts/wsq-"

@@ -19,8 +19,12 @@ bool EjecutarYEsperar(const QString& program, const QString& arguments, ShowStat
   process.setProgram(program);
   process.setArguments(QProcess::splitCommand(arguments));
   process.setWorkingDirectory(QFileInfo(program).absolutePath());
-  if (show == ShowState::Normal) process.setProcessChannelMode(QProcess::ForwardedChannels);
-  else process.setStandardOutputFile(QProcess::nullDevice()), process.setStandardErrorFile(QProcess::nullDevice());
+  if (show == ShowState::Normal) {
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+  } else {
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+  }
   process.start();
   if (!process.waitForStarted(-1)) return false;
   if (QCoreApplication::instance()) {

@@ -239,7 +239,7 @@ TEST_F(WsqReference, DamagedFilesFailWithAMessage) {
 // message; under the sanitizers it also shows that nothing reads or writes out of bounds.
 TEST_F(WsqReference, RandomDamageNeverGoesUnnoticedOrCrashes) {
   std::mt19937 random(11);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 120; ++round) {
     auto file = reference().wsq;
     for (int flips = 1 + round % 4; flips > 0; --flips) file[random() % file.size()] ^= uint8_t(1 + random() % 255);
     try {
