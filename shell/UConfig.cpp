@@ -15,7 +15,7 @@
 namespace orq::shell {
 namespace {
 
-struct BoxSpec {
+struct SettingBox {
   const char* key;
   const char* label;
 };
@@ -43,19 +43,19 @@ TFConfig::TFConfig(store::Tdm& dm, QWidget* parent)
       slipCheck_(new QCheckBox("Chequeo datos con Boleta", this)), nominative_(new QCheckBox("Orq Nominativa", this)),
       paymentDate_(new QCheckBox("Dato obligatorio", this)) {
   setWindowTitle("Configuración de ORQ Regional");
-  auto addBoxes = [this](QGroupBox* box, QFormLayout* form, const std::vector<BoxSpec>& specs) {
-    for (const BoxSpec& spec : specs) {
+  auto addBoxes = [this](QGroupBox* box, QFormLayout* form, const std::vector<SettingBox>& settings) {
+    for (const SettingBox& setting : settings) {
       auto* edit = new QLineEdit(box);
       edit->setMaxLength(kSettingWidth);
-      edit->setAccessibleName(QString(spec.label).trimmed());
-      boxes_[spec.key] = edit;
-      form->addRow(spec.label, edit);
+      edit->setAccessibleName(QString(setting.label).trimmed());
+      boxes_[setting.key] = edit;
+      form->addRow(setting.label, edit);
     }
   };
-  auto group = [this, addBoxes](const QString& title, const std::vector<BoxSpec>& specs) {
+  auto group = [this, addBoxes](const QString& title, const std::vector<SettingBox>& settings) {
     auto* box = new QGroupBox(title, this);
     auto* form = new QFormLayout(box);
-    addBoxes(box, form, specs);
+    addBoxes(box, form, settings);
     return std::make_pair(box, form);
   };
   auto* layout = new QVBoxLayout(this);
