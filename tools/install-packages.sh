@@ -10,6 +10,7 @@ ORQ_PACKAGES=(
   perl libdbd-xbase-perl
   clang libclang-rt-14-dev
   libzip-dev libleptonica-dev unzip
+  libvmime-dev dovecot-pop3d dovecot-imapd python3-aiosmtpd
 )
 
 orq_install_packages() {
