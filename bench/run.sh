@@ -3,14 +3,15 @@
 # beside SQLite and cp (table_bench), then of the data module's start-up, saves and local SQL
 # queries beside cp and SQLite (data_module_bench), then of Vadelo's whole start-up
 # (startup_bench, no arguments), then of the request rules' saves and image rules
-# (request_rules_bench). Arguments go to all but startup_bench:
-# [records] [folder for the work files].
+# (request_rules_bench), then of the WSQ codec (wsq_bench, no arguments) and of the card,
+# archive and converter of a live-scan save (card_bench, the work folder only). Arguments go
+# to all but startup_bench and wsq_bench: [records] [folder for the work files].
 # Needs libsqlite3-dev (tools/install-packages.sh installs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ORQ_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORQ_BENCH=ON >/dev/null
-ninja -C "$build" -j2 table_bench data_module_bench startup_bench request_rules_bench >/dev/null
+ninja -C "$build" -j2 table_bench data_module_bench startup_bench request_rules_bench wsq_bench card_bench >/dev/null
 "$build/bench/table_bench" "$@"
 echo
 "$build/bench/data_module_bench" "$@"
@@ -18,3 +19,7 @@ echo
 "$build/bench/startup_bench"
 echo
 "$build/bench/request_rules_bench" "$@"
+echo
+"$build/bench/wsq_bench"
+echo
+"$build/bench/card_bench" ${2:+"$2"}

@@ -3,7 +3,7 @@
 //
 // Synthesis interleaves the two halves (low-pass samples at even positions, high-pass at
 // odd ones) and filters each position with the dual filters: the high-pass analysis filter
-// modulated by (-1)^n for the even samples, the low-pass one modulated for the odd samples.
+// modulated by (-1)^n for the low-pass samples, the low-pass one modulated for the others.
 // Mirroring a position about either end keeps its parity, so the mirrored halves are
 // exactly what analysis of the mirrored signal would have given.
 #include "imaging/wsq/Wavelet.h"
@@ -16,20 +16,26 @@ namespace {
 constexpr int kReach = 4;  // half the longer filter
 
 struct Filters {
-  float low[9];       // analysis, taps -4..4
-  float high[7];      // analysis, taps -3..3
-  float evenDual[9];  // synthesis weight of an even (low-pass) sample at distance -4..4
-  float oddDual[9];   // synthesis weight of an odd (high-pass) sample at distance -4..4
+  float low[9];   // analysis, taps -4..4
+  float high[7];  // analysis, taps -3..3
+  // Synthesis weights of the samples at i-4..i+4 for an output sample i at an even and at
+  // an odd position.
+  float atEven[9];
+  float atOdd[9];
 };
 
 Filters makeFilters() {
   Filters f{};
   for (int i = 0; i < 9; ++i) f.low[i] = float(kLowPass[i]);
   for (int i = 0; i < 7; ++i) f.high[i] = float(kHighPass[i]);
-  for (int m = -kReach; m <= kReach; ++m) {
-    const double sign = (m % 2 == 0) ? 1.0 : -1.0;
-    f.evenDual[m + kReach] = (m >= -3 && m <= 3) ? float(sign * kHighPass[m + 3]) : 0.0f;
-    f.oddDual[m + kReach] = float(sign * kLowPass[m + 4]);
+  // The dual filters: a low-pass sample at distance m weighs (-1)^m high[m], a high-pass one
+  // (-1)^m low[m].
+  auto lowDual = [](int m) { return (m >= -3 && m <= 3) ? (m % 2 ? -1 : 1) * kHighPass[m + 3] : 0.0; };
+  auto highDual = [](int m) { return (m % 2 ? -1 : 1) * kLowPass[m + 4]; };
+  for (int d = -kReach; d <= kReach; ++d) {
+    const bool evenDistance = d % 2 == 0;  // sample i+d has the parity of i
+    f.atEven[d + kReach] = float(evenDistance ? lowDual(-d) : highDual(-d));
+    f.atOdd[d + kReach] = float(evenDistance ? highDual(-d) : lowDual(-d));
   }
   return f;
 }
@@ -90,14 +96,10 @@ void synthesise(float* data, int n, int step, bool inverted, std::vector<float>&
   loadMirrored(interleaved.data(), n, 1, line);
   const float* u = line.data() + kReach;
   for (int i = 0; i < n; ++i) {
-    // Sample j = i + d weighs dual[-d]: even j with the low-pass dual, odd j the other.
-    const float* evenWeights = (i % 2 == 0) ? f.evenDual : f.oddDual;
-    const float* oddWeights = (i % 2 == 0) ? f.oddDual : f.evenDual;
+    const float* w = (i % 2 == 0) ? f.atEven : f.atOdd;
+    const float* x = u + i - kReach;
     float sum = 0;
-    for (int d = -kReach; d <= kReach; ++d) {
-      const float* w = (d % 2 == 0) ? evenWeights : oddWeights;
-      sum += w[kReach - d] * u[i + d];
-    }
+    for (int k = 0; k < 2 * kReach + 1; ++k) sum += w[k] * x[k];
     data[size_t(i) * step] = sum;
   }
 }
