@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""centralsim: the central office, simulated, for the integration tests and the demo.
+
+  centralsim serve DIR [--delay SECONDS] [--user U --password P] [--watch-stdin]
+      starts the office mailbox (Dovecot, POP3 and IMAP) and the central office's SMTP
+      server on loopback ports, prints "pop3=N imap=N smtp=N" and runs until it gets
+      SIGTERM/SIGINT (or its standard input closes, with --watch-stdin). With --delay every
+      request received is answered automatically after that many seconds.
+  centralsim answer DIR KIND C_PED C_REG [options]
+      drops one answer into the office mailbox. KIND: confirm, official, reject, rejectp,
+      personal. Options: --n-expe N --state T|C|R --obs TEXT --n-cert TEXT --c-rechazo TEXT
+      --c-res TEXT --no-image --tif-bytes N --resp-dat FILE (its bytes replace resp.dat)
+  centralsim drop DIR SUBJECT [--body TEXT] [--attach FILE]...
+      drops any message (not an answer, or a hand-made one) into the office mailbox.
+  centralsim received DIR
+      prints what the central office received, one JSON object per line.
+
+DIR keeps everything: state.json (ports, account), mail/ (the Maildir), received/.
+"""
+import argparse
+import json
+import os
+import signal
+import sys
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import answers  # noqa: E402
+import mailbox  # noqa: E402
+import office  # noqa: E402
+
+CENTRAL = "central@orq-central.test"
+
+
+def load_state(folder):
+    with open(os.path.join(folder, "state.json")) as f:
+        return json.load(f)
+
+
+def subjects_from(state):
+    return answers.Subjects(**state.get("subjects", {}))
+
+
+def serve(args):
+    folder = os.path.abspath(args.dir)
+    os.makedirs(folder, exist_ok=True)
+    box = mailbox.Mailbox(folder, args.user, args.password, args.pop3_port, args.imap_port)
+    box.start()
+    smtp_port = args.smtp_port or mailbox.free_port()
+    subjects = answers.Subjects()
+    central = office.CentralOffice(folder, box, subjects, CENTRAL, args.office_address or f"{args.user}@orq-central.test",
+                                   args.delay)
+    controller = None
+    try:
+        controller = office.start_smtp(central, smtp_port)
+        state = {"pop3": box.pop3_port, "imap": box.imap_port, "smtp": smtp_port, "user": args.user,
+                 "password": args.password, "maildir": box.maildir, "central": CENTRAL,
+                 "office": central.office, "dovecot_group": box.group(), "subjects": vars(subjects)}
+        with open(os.path.join(folder, "state.json"), "w") as f:
+            json.dump(state, f, indent=1)
+        print(f"pop3={box.pop3_port} imap={box.imap_port} smtp={smtp_port}", flush=True)
+        done = threading.Event()
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            signal.signal(sig, lambda *_: done.set())
+        if args.watch_stdin:
+            threading.Thread(target=lambda: (sys.stdin.read(), done.set()), daemon=True).start()
+        done.wait()
+    finally:
+        if controller:
+            controller.stop()
+        box.stop()
+    return 0
+
+
+def answer(args):
+    state = load_state(args.dir)
+    subject, files = answers.answer(args.kind, subjects_from(state), args.c_ped, args.c_reg, n_expe=args.n_expe,
+                                    state=args.state, obs=args.obs, n_cert=args.n_cert, c_rechazo=args.c_rechazo,
+                                    c_res=args.c_res, image=not args.no_image, tif_bytes=args.tif_bytes)
+    if args.resp_dat:
+        with open(args.resp_dat, "rb") as f:
+            files[0] = ("resp.dat", f.read())
+    print(mailbox.drop(state["maildir"], answers.message(state["central"], state["office"], subject, files)))
+    return 0
+
+
+def drop(args):
+    state = load_state(args.dir)
+    files = []
+    for path in args.attach or []:
+        with open(path, "rb") as f:
+            files.append((os.path.basename(path), f.read()))
+    print(mailbox.drop(state["maildir"], answers.message(state["central"], state["office"], args.subject, files,
+                                                         args.body)))
+    return 0
+
+
+def received(args):
+    folder = os.path.join(os.path.abspath(args.dir), "received")
+    for name in sorted(n for n in os.listdir(folder) if n.endswith(".json")) if os.path.isdir(folder) else []:
+        with open(os.path.join(folder, name)) as f:
+            print(json.dumps(json.load(f), ensure_ascii=False))
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(prog="centralsim", description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    commands = parser.add_subparsers(dest="command", required=True)
+    p = commands.add_parser("serve")
+    p.add_argument("dir")
+    p.add_argument("--delay", type=float)
+    p.add_argument("--user", default="regional12")
+    p.add_argument("--password", default="secreto")
+    p.add_argument("--office-address")
+    p.add_argument("--pop3-port", type=int, default=0)
+    p.add_argument("--imap-port", type=int, default=0)
+    p.add_argument("--smtp-port", type=int, default=0)
+    p.add_argument("--watch-stdin", action="store_true")
+    p.set_defaults(run=serve)
+    p = commands.add_parser("answer")
+    p.add_argument("dir")
+    p.add_argument("kind", choices=["confirm", "official", "reject", "rejectp", "personal"])
+    p.add_argument("c_ped")
+    p.add_argument("c_reg")
+    p.add_argument("--n-expe", default="0")
+    p.add_argument("--state")
+    p.add_argument("--obs", default="")
+    p.add_argument("--n-cert", default="")
+    p.add_argument("--c-rechazo", default="")
+    p.add_argument("--c-res", default="")
+    p.add_argument("--no-image", action="store_true")
+    p.add_argument("--tif-bytes", type=int, default=0)
+    p.add_argument("--resp-dat")
+    p.set_defaults(run=answer)
+    p = commands.add_parser("drop")
+    p.add_argument("dir")
+    p.add_argument("subject")
+    p.add_argument("--body", default="")
+    p.add_argument("--attach", action="append")
+    p.set_defaults(run=drop)
+    p = commands.add_parser("received")
+    p.add_argument("dir")
+    p.set_defaults(run=received)
+    args = parser.parse_args()
+    return args.run(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
