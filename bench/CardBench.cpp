@@ -11,6 +11,7 @@
 #include "bench/WsqFingers.h"
 #include "imaging/fingers/BitmapUtil.h"
 #include "imaging/fingers/ComponerFicha.h"
+#include "imaging/fingers/FileNames.h"
 #include "imaging/fingers/FingerArchive.h"
 #include "imaging/fingers/InstalledImages.h"
 #include "imaging/fingers/WSQUtil.h"
@@ -28,8 +29,6 @@ void require(bool condition, const char* what) {
   if (!condition) throw std::runtime_error(what);
 }
 
-QString text(const fs::path& p) { return QString::fromStdString(p.string()); }
-
 // Ten 800 × 750 fingers (two synthetic prints, five times each) as dedoN.bmp and dedoN.wsq.
 void prepareCard(const fs::path& folder) {
   installFingerImages(folder);
@@ -45,7 +44,7 @@ void prepareCard(const fs::path& folder) {
 
 QStringList wsqFiles(const fs::path& folder) {
   QStringList files;
-  for (int n = 1; n <= 10; ++n) files << text(folder / ("dedo" + std::to_string(n) + ".wsq"));
+  for (int n = 1; n <= 10; ++n) files << nameOf(folder / ("dedo" + std::to_string(n) + ".wsq"));
   return files;
 }
 
@@ -66,13 +65,13 @@ std::vector<Step> steps(const fs::path& folder) {
        [=] {
          QStringList files = wsqFiles(folder);
          QString error;
-         require(ComprimirDedos(files, text(folder / "dedos.zip"), error), "zip failed");
+         require(ComprimirDedos(files, nameOf(folder / "dedos.zip"), error), "zip failed");
        },
        "—", 0},
       {"unzip", "unpack them (DescomprimirFicha)",
        [=] {
          QString error;
-         require(DescomprimirFicha(text(folder / "dedos.zip"), text(folder / "unpacked"), error), "unzip failed");
+         require(DescomprimirFicha(nameOf(folder / "dedos.zip"), nameOf(folder / "unpacked"), error), "unzip failed");
        },
        "—", 0},
       {"convert", "convert ten fingers with bmp2wsq (ConvertirAWSQ, ten processes)",
@@ -80,7 +79,7 @@ std::vector<Step> steps(const fs::path& folder) {
          for (int n = 1; n <= 10; ++n) {
            QString error;
            const QString name = "dedo" + QString::number(n);
-           require(ConvertirAWSQ(text(folder), name + ".bmp", name + ".wsq", error, BMP2WSQ_PATH), "conversion failed");
+           require(ConvertirAWSQ(nameOf(folder), name + ".bmp", name + ".wsq", error, BMP2WSQ_PATH), "conversion failed");
          }
        },
        "—", 0},

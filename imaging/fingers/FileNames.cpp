@@ -7,6 +7,8 @@ namespace orq {
 
 std::filesystem::path pathOf(const QString& name) { return std::filesystem::path(name.toStdString()); }
 
+QString nameOf(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
 bool fileExists(const std::filesystem::path& file) {
   std::error_code ec;
   return std::filesystem::exists(folderFile(file), ec);

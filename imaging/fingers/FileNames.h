@@ -8,6 +8,7 @@
 namespace orq {
 
 std::filesystem::path pathOf(const QString& name);
+QString nameOf(const std::filesystem::path& path);
 
 // True when the file exists, whatever the case of its name.
 bool fileExists(const std::filesystem::path& file);

@@ -85,7 +85,7 @@ bool ConvertirAWSQ(const QString& folder, const QString& bmpName, const QString&
   removeFile(target);
   // The converter runs in its own folder, which need not be the program folder: it gets
   // full names, quoted against blanks.
-  auto quoted = [](const fs::path& p) { return "\"" + QString::fromStdString(fs::absolute(p).string()) + "\""; };
+  auto quoted = [](const fs::path& p) { return "\"" + nameOf(fs::absolute(p)) + "\""; };
   EjecutarYEsperar(converter, quoted(source) + " " + quoted(target), ShowState::Hidden);
   if (!fileExists(target)) {
     error = "ERROR: No se pudo generar " + wsq;
@@ -96,8 +96,7 @@ bool ConvertirAWSQ(const QString& folder, const QString& bmpName, const QString&
 
 QString bmp2wsqProgram(const QString& folder) {
   const fs::path inFolder = folderFile(pathOf(folder), "bmp2wsq");
-  if (fileExists(inFolder) || !QCoreApplication::instance())
-    return QString::fromStdString(fs::absolute(inFolder).string());
+  if (fileExists(inFolder) || !QCoreApplication::instance()) return nameOf(fs::absolute(inFolder));
   return QCoreApplication::applicationDirPath() + "/bmp2wsq";
 }
 

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 
+#include "imaging/fingers/FileNames.h"
 #include "imaging/fingers/FingerArchive.h"
 #include "tests/support/TempFolder.h"
 
@@ -14,8 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::readFile;
 using test::writeFile;
-
-QString text(const fs::path& p) { return QString::fromStdString(p.string()); }
 
 QString unzip(const QStringList& args) {
   QProcess p;
@@ -43,7 +42,7 @@ class FingerArchive : public ::testing::Test {
     fs::create_directory(folder / "capture");
     for (int n = 1; n <= 10; ++n) {
       writeFile(folder / "capture" / ("dedo" + std::to_string(n) + ".wsq"), std::string(1000 + n, char('a' + n)));
-      files << "  " + text(folder / "capture" / ("dedo" + std::to_string(n) + ".wsq")) + " ";
+      files << "  " + nameOf(folder / "capture" / ("dedo" + std::to_string(n) + ".wsq")) + " ";
     }
   }
   test::TempFolder folder;
@@ -53,12 +52,12 @@ class FingerArchive : public ::testing::Test {
 TEST_F(FingerArchive, UnzipListsBareNamesAndExtractsTheFiles) {
   writeFile(folder / "dedos.zip", "an old archive");
   QString error;
-  ASSERT_TRUE(ComprimirDedos(files, text(folder / "dedos.zip"), error)) << error.toStdString();
-  EXPECT_EQ(files[0], text(folder / "capture" / "dedo1.wsq"));  // trimmed in the list
+  ASSERT_TRUE(ComprimirDedos(files, nameOf(folder / "dedos.zip"), error)) << error.toStdString();
+  EXPECT_EQ(files[0], nameOf(folder / "capture" / "dedo1.wsq"));  // trimmed in the list
   QStringList expected;
   for (int n = 1; n <= 10; ++n) expected << "dedo" + QString::number(n) + ".wsq";
-  EXPECT_EQ(unzip({"-Z1", text(folder / "dedos.zip")}).split('\n', Qt::SkipEmptyParts), expected);
-  unzip({"-q", text(folder / "dedos.zip"), "-d", text(folder / "out")});
+  EXPECT_EQ(unzip({"-Z1", nameOf(folder / "dedos.zip")}).split('\n', Qt::SkipEmptyParts), expected);
+  unzip({"-q", nameOf(folder / "dedos.zip"), "-d", nameOf(folder / "out")});
   for (int n = 1; n <= 10; ++n) {
     const std::string name = "dedo" + std::to_string(n) + ".wsq";
     EXPECT_EQ(readFile(folder / "out" / name), readFile(folder / "capture" / name)) << name;
@@ -66,22 +65,22 @@ TEST_F(FingerArchive, UnzipListsBareNamesAndExtractsTheFiles) {
 }
 
 TEST_F(FingerArchive, AMissingFileMakesNoArchive) {
-  files.insert(3, text(folder / "capture" / "dedo11.wsq"));
+  files.insert(3, nameOf(folder / "capture" / "dedo11.wsq"));
   QString error;
-  EXPECT_FALSE(ComprimirDedos(files, text(folder / "dedos.zip"), error));
-  EXPECT_EQ(error, "ERROR: No existe archivo origen " + text(folder / "capture" / "dedo11.wsq"));
+  EXPECT_FALSE(ComprimirDedos(files, nameOf(folder / "dedos.zip"), error));
+  EXPECT_EQ(error, "ERROR: No existe archivo origen " + nameOf(folder / "capture" / "dedo11.wsq"));
   EXPECT_FALSE(fs::exists(folder / "dedos.zip"));
   QStringList none;
-  EXPECT_FALSE(ComprimirDedos(none, text(folder / "dedos.zip"), error));
+  EXPECT_FALSE(ComprimirDedos(none, nameOf(folder / "dedos.zip"), error));
   EXPECT_EQ(error, "ERROR: No se pudieron comprimir los archivos");
 }
 
 TEST_F(FingerArchive, UnpacksIntoTheFolderReplacingFilesOfAnyCase) {
   QString error;
-  ASSERT_TRUE(ComprimirDedos(files, text(folder / "z17.3"), error));
+  ASSERT_TRUE(ComprimirDedos(files, nameOf(folder / "z17.3"), error));
   fs::create_directory(folder / "program");
   writeFile(folder / "program" / "DEDO2.WSQ", "older");
-  ASSERT_TRUE(DescomprimirFicha(" " + text(folder / "z17.3"), text(folder / "program") + " ", error)) << error.toStdString();
+  ASSERT_TRUE(DescomprimirFicha(" " + nameOf(folder / "z17.3"), nameOf(folder / "program") + " ", error)) << error.toStdString();
   EXPECT_EQ(readFile(folder / "program" / "DEDO2.WSQ"), readFile(folder / "capture" / "dedo2.wsq"));
   EXPECT_FALSE(fs::exists(folder / "program" / "dedo2.wsq"));
   EXPECT_EQ(readFile(folder / "program" / "dedo10.wsq"), readFile(folder / "capture" / "dedo10.wsq"));
@@ -90,12 +89,12 @@ TEST_F(FingerArchive, UnpacksIntoTheFolderReplacingFilesOfAnyCase) {
 TEST_F(FingerArchive, RefusesMissingArchivesAndFolders) {
   makeArchive(folder / "ok.zip", {{"dedo1.wsq", "x"}});
   QString error;
-  EXPECT_FALSE(DescomprimirFicha(text(folder / "none.zip"), text(folder.path()), error));
-  EXPECT_EQ(error, "ERROR: No existe archivo origen " + text(folder / "none.zip"));
-  EXPECT_FALSE(DescomprimirFicha(text(folder / "ok.zip"), text(folder / "nowhere"), error));
-  EXPECT_EQ(error, "ERROR: No existe directorio destino " + text(folder / "nowhere"));
+  EXPECT_FALSE(DescomprimirFicha(nameOf(folder / "none.zip"), nameOf(folder.path()), error));
+  EXPECT_EQ(error, "ERROR: No existe archivo origen " + nameOf(folder / "none.zip"));
+  EXPECT_FALSE(DescomprimirFicha(nameOf(folder / "ok.zip"), nameOf(folder / "nowhere"), error));
+  EXPECT_EQ(error, "ERROR: No existe directorio destino " + nameOf(folder / "nowhere"));
   writeFile(folder / "broken.zip", "PK\x03\x04 but nothing more");
-  EXPECT_FALSE(DescomprimirFicha(text(folder / "broken.zip"), text(folder.path()), error));
+  EXPECT_FALSE(DescomprimirFicha(nameOf(folder / "broken.zip"), nameOf(folder.path()), error));
   EXPECT_EQ(error, "ERROR: No se pudo descomprimir archivo");
 }
 
@@ -107,7 +106,7 @@ TEST_F(FingerArchive, RefusesEntriesThatLeaveTheFolder) {
   for (const std::string hostile : {"../evil.txt", "sub/../../evil.txt", "..\\evil.txt", "/tmp/orq-evil.txt", "C:\\evil.txt", "\\evil.txt"}) {
     makeArchive(folder / "bad.zip", {{"dedo1.wsq", "fine"}, {hostile, "evil"}});
     QString error;
-    EXPECT_FALSE(DescomprimirFicha(text(folder / "bad.zip"), text(target), error)) << hostile;
+    EXPECT_FALSE(DescomprimirFicha(nameOf(folder / "bad.zip"), nameOf(target), error)) << hostile;
     EXPECT_EQ(error, "ERROR: No se pudo descomprimir archivo");
     EXPECT_TRUE(fs::is_empty(target)) << hostile;
     EXPECT_FALSE(fs::exists(folder / "office" / "evil.txt"));
@@ -115,7 +114,7 @@ TEST_F(FingerArchive, RefusesEntriesThatLeaveTheFolder) {
   EXPECT_FALSE(fs::exists("/tmp/orq-evil.txt"));
   makeArchive(folder / "nested.zip", {{"sub/dedo1.wsq", "inside"}, {"./dedo2.wsq", "here"}});
   QString error;
-  ASSERT_TRUE(DescomprimirFicha(text(folder / "nested.zip"), text(target), error));
+  ASSERT_TRUE(DescomprimirFicha(nameOf(folder / "nested.zip"), nameOf(target), error));
   EXPECT_EQ(readFile(target / "sub" / "dedo1.wsq"), "inside");
   EXPECT_EQ(readFile(target / "dedo2.wsq"), "here");
 }

@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include "imaging/fingers/BitmapUtil.h"
+#include "imaging/fingers/FileNames.h"
 #include "imaging/fingers/WSQUtil.h"
 #include "imaging/wsq/Codec.h"
 #include "imaging/wsq/WSQPACK.h"
@@ -19,10 +20,8 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::writeFile;
 
-QString text(const fs::path& p) { return QString::fromStdString(p.string()); }
-
 std::vector<uint8_t> bmpPixels(const fs::path& file) {
-  const QImage image(text(file));
+  const QImage image(nameOf(file));
   return image.isNull() ? std::vector<uint8_t>() : greyPixels(image);
 }
 
@@ -40,10 +39,10 @@ TEST_F(DecodificarWSQ, RefusesWhatItCannotDecode) {
   };
   const Case cases[] = {{"dedo9.wsq", "ERROR: No existe archivo origen"},
                         {"dedo1.WSQ", "ERROR: El archivo origen debe tener extensión wsq"},
-                        {"dedo2.wsq", "No se pudo convertir el archivo: " + text(folder / "dedo2.wsq")}};
+                        {"dedo2.wsq", "No se pudo convertir el archivo: " + nameOf(folder / "dedo2.wsq")}};
   for (const auto& c : cases) {
     QString error;
-    EXPECT_FALSE(orq::DecodificarWSQ(text(folder / c.wsq), text(folder / "dedo.bmp"), error)) << c.wsq;
+    EXPECT_FALSE(orq::DecodificarWSQ(nameOf(folder / c.wsq), nameOf(folder / "dedo.bmp"), error)) << c.wsq;
     EXPECT_EQ(error, c.error);
   }
   // What was refused is still there.
@@ -56,7 +55,7 @@ TEST_F(DecodificarWSQ, DecodesIntoTheBmpAndDeletesTheWsq) {
   writeFile(folder / "dedo1.wsq", std::string(reference().wsq.begin(), reference().wsq.end()));
   writeFile(folder / "DEDO1.BMP", "an old picture");  // replaced, whatever the case of its name
   QString error;
-  ASSERT_TRUE(orq::DecodificarWSQ("  " + text(folder / "dedo1.wsq") + " ", text(folder / "dedo1.bmp"), error)) << error.toStdString();
+  ASSERT_TRUE(orq::DecodificarWSQ("  " + nameOf(folder / "dedo1.wsq") + " ", nameOf(folder / "dedo1.bmp"), error)) << error.toStdString();
   EXPECT_FALSE(fs::exists(folder / "dedo1.wsq"));
   EXPECT_FALSE(fs::exists(folder / "DEDO1.BMP"));
   EXPECT_LE(test::largestDifference(bmpPixels(folder / "dedo1.bmp"), reference().decoded), 1);
@@ -95,7 +94,7 @@ class Converter : public ::testing::Test {
 
 TEST_F(Converter, ConvertirAWSQRunsTheConverterOnFolderFiles) {
   QString error;
-  ASSERT_TRUE(ConvertirAWSQ(text(folder.path()), " dedo4.bmp ", "dedo4.wsq", error, BMP2WSQ_PATH)) << error.toStdString();
+  ASSERT_TRUE(ConvertirAWSQ(nameOf(folder.path()), " dedo4.bmp ", "dedo4.wsq", error, BMP2WSQ_PATH)) << error.toStdString();
   const auto file = readFile(folder / "dedo4.wsq");
   const auto image = wsq::decode({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
   EXPECT_GT(test::psnr(test::syntheticFinger(500, 500).pixels, image.pixels), 26.0);
@@ -109,10 +108,10 @@ TEST_F(Converter, ConvertirAWSQReportsWhatWentWrong) {
     QString error;
   };
   const Case cases[] = {{"dedo9.bmp", BMP2WSQ_PATH, "ERROR: No existe archivo origen"},
-                        {"dedo4.bmp", text(folder / "no-such-converter"), "ERROR: No se pudo generar dedo5.wsq"}};
+                        {"dedo4.bmp", nameOf(folder / "no-such-converter"), "ERROR: No se pudo generar dedo5.wsq"}};
   for (const auto& c : cases) {
     QString error;
-    EXPECT_FALSE(ConvertirAWSQ(text(folder.path()), c.bmp, "dedo5.wsq", error, c.converter)) << c.bmp;
+    EXPECT_FALSE(ConvertirAWSQ(nameOf(folder.path()), c.bmp, "dedo5.wsq", error, c.converter)) << c.bmp;
     EXPECT_EQ(error, c.error);
   }
   EXPECT_FALSE(fs::exists(folder / "dedo5.wsq"));  // the old one went before the failed run
@@ -120,9 +119,9 @@ TEST_F(Converter, ConvertirAWSQReportsWhatWentWrong) {
 
 TEST_F(Converter, TheConverterIsLookedForInTheProgramFolderFirst) {
   writeFile(folder / "BMP2WSQ", "");
-  EXPECT_EQ(bmp2wsqProgram(text(folder.path())), text(folder / "BMP2WSQ"));
+  EXPECT_EQ(bmp2wsqProgram(nameOf(folder.path())), nameOf(folder / "BMP2WSQ"));
   test::TempFolder empty;
-  EXPECT_TRUE(bmp2wsqProgram(text(empty.path())).endsWith("/bmp2wsq"));
+  EXPECT_TRUE(bmp2wsqProgram(nameOf(empty.path())).endsWith("/bmp2wsq"));
 }
 
 // The two programs from the command line: round trip, and clear failures.
@@ -133,8 +132,8 @@ TEST_F(Converter, Bmp2wsqAndWsq2bmpFromTheCommandLine) {
     p.waitForFinished(-1);
     return std::pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
   };
-  EXPECT_EQ(run(BMP2WSQ_PATH, {text(folder / "dedo4.bmp"), text(folder / "d.wsq")}).first, 0);
-  EXPECT_EQ(run(WSQ2BMP_PATH, {text(folder / "d.wsq"), text(folder / "d.bmp")}).first, 0);
+  EXPECT_EQ(run(BMP2WSQ_PATH, {nameOf(folder / "dedo4.bmp"), nameOf(folder / "d.wsq")}).first, 0);
+  EXPECT_EQ(run(WSQ2BMP_PATH, {nameOf(folder / "d.wsq"), nameOf(folder / "d.bmp")}).first, 0);
   EXPECT_GT(test::psnr(test::syntheticFinger(500, 500).pixels, bmpPixels(folder / "d.bmp")), 26.0);
 
   writeFile(folder / "bad.wsq", "\xFF\xA0\xFF\xA1");
@@ -145,11 +144,11 @@ TEST_F(Converter, Bmp2wsqAndWsq2bmpFromTheCommandLine) {
     QString message;
   };
   const Case cases[] = {{BMP2WSQ_PATH, {"one"}, 2, "usage: bmp2wsq BMP WSQ"},
-                        {BMP2WSQ_PATH, {text(folder / "none.bmp"), text(folder / "x.wsq")}, 1, "none.bmp"},
-                        {BMP2WSQ_PATH, {text(folder / "bad.wsq"), text(folder / "x.wsq")}, 1, "bad.wsq"},
+                        {BMP2WSQ_PATH, {nameOf(folder / "none.bmp"), nameOf(folder / "x.wsq")}, 1, "none.bmp"},
+                        {BMP2WSQ_PATH, {nameOf(folder / "bad.wsq"), nameOf(folder / "x.wsq")}, 1, "bad.wsq"},
                         {WSQ2BMP_PATH, {}, 2, "usage: wsq2bmp WSQ BMP"},
-                        {WSQ2BMP_PATH, {text(folder / "none.wsq"), text(folder / "x.bmp")}, 1, "cannot open"},
-                        {WSQ2BMP_PATH, {text(folder / "bad.wsq"), text(folder / "x.bmp")}, 1, "lacks its frame header"}};
+                        {WSQ2BMP_PATH, {nameOf(folder / "none.wsq"), nameOf(folder / "x.bmp")}, 1, "cannot open"},
+                        {WSQ2BMP_PATH, {nameOf(folder / "bad.wsq"), nameOf(folder / "x.bmp")}, 1, "lacks its frame header"}};
   for (const auto& c : cases) {
     const auto [code, message] = run(c.program, c.args);
     EXPECT_EQ(code, c.exitCode) << c.args.join(' ').toStdString();
