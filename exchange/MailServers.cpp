@@ -1,0 +1,166 @@
+#include "exchange/MailServers.h"
+
+#include <chrono>
+
+#include "exchange/MimeMessage.h"
+#include "vmime/net/pop3/POP3Command.hpp"
+#include "vmime/net/pop3/POP3Response.hpp"
+#include "vmime/net/pop3/POP3Store.hpp"
+
+namespace orq::exchange::mime {
+namespace {
+
+// A read that waits longer than this for the server fails (the mailbox's read time-out).
+constexpr auto kReadTimeOut = std::chrono::seconds(60);
+
+class ReadTimeOut : public vmime::net::timeoutHandler {
+ public:
+  bool isTimeOut() override { return std::chrono::steady_clock::now() - start_ > kReadTimeOut; }
+  void resetTimeOut() override { start_ = std::chrono::steady_clock::now(); }
+  bool handleTimeOut() override { return false; }  // give up
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+class ReadTimeOutFactory : public vmime::net::timeoutHandlerFactory {
+ public:
+  std::shared_ptr<vmime::net::timeoutHandler> create() override { return std::make_shared<ReadTimeOut>(); }
+};
+
+std::shared_ptr<vmime::net::session> newSession() {
+  return vmime::net::session::create();
+}
+
+vmime::utility::url serverUrl(const char* protocol, const ServerAddress& server) {
+  if (server.port <= 0 || server.port > 65535) throw vmime::exceptions::connection_error("invalid port " + std::to_string(server.port));
+  return vmime::utility::url(protocol, toUtf8(server.host), server.port);
+}
+
+}  // namespace
+
+Pop3Link::Pop3Link() = default;
+
+Pop3Link::~Pop3Link() {
+  try {
+    disconnect();
+  } catch (...) {
+  }
+}
+
+void Pop3Link::connect(const ServerAddress& server) {
+  disconnect();
+  session_ = newSession();
+  vmime::propertySet& properties = session_->getProperties();
+  properties["store.pop3.options.sasl"] = false;
+  properties["store.pop3.options.apop"] = false;
+  properties["store.pop3.auth.username"] = toUtf8(server.user);
+  properties["store.pop3.auth.password"] = toUtf8(server.password);
+  auto store = session_->getStore(serverUrl("pop3", server));
+  store->setTimeoutHandlerFactory(std::make_shared<ReadTimeOutFactory>());
+  store->connect();
+  store_ = store;
+  inbox_ = store_->getDefaultFolder();
+  inbox_->open(vmime::net::folder::MODE_READ_WRITE);
+}
+
+void Pop3Link::disconnect() {
+  inbox_.reset();
+  if (store_) {
+    auto store = std::move(store_);
+    store_.reset();
+    try {
+      if (store->isConnected()) store->disconnect();
+    } catch (const vmime::exception&) {
+    }
+  }
+  session_.reset();
+}
+
+void Pop3Link::quit() {
+  if (!connected()) throw vmime::exceptions::not_connected();
+  auto connection = vmime::dynamicCast<vmime::net::pop3::POP3Store>(store_)->getConnection();
+  std::shared_ptr<vmime::net::pop3::POP3Response> response;
+  try {
+    vmime::net::pop3::POP3Command::QUIT()->send(connection);
+    response = vmime::net::pop3::POP3Response::readResponse(connection);
+  } catch (...) {
+    disconnect();
+    throw;
+  }
+  disconnect();
+  if (!response->isSuccess()) throw vmime::exceptions::command_error("QUIT", response->getFirstLine());
+}
+
+bool Pop3Link::connected() const { return store_ && store_->isConnected() && inbox_; }
+
+int Pop3Link::count() const {
+  if (!connected()) throw vmime::exceptions::not_connected();
+  return int(inbox_->getMessageCount());
+}
+
+std::shared_ptr<vmime::net::message> Pop3Link::message(int number) {
+  if (!connected()) throw vmime::exceptions::not_connected();
+  return inbox_->getMessage(size_t(number));
+}
+
+std::shared_ptr<const vmime::header> Pop3Link::header(int number) {
+  auto message = this->message(number);
+  inbox_->fetchMessage(message, vmime::net::fetchAttributes::FULL_HEADER);
+  return message->getHeader();
+}
+
+size_t Pop3Link::size(int number) {
+  auto message = this->message(number);
+  inbox_->fetchMessage(message, vmime::net::fetchAttributes::SIZE);
+  return message->getSize();
+}
+
+std::string Pop3Link::retrieve(int number, vmime::utility::progressListener* progress) {
+  auto message = this->message(number);
+  inbox_->fetchMessage(message, vmime::net::fetchAttributes::SIZE);
+  std::string raw;
+  raw.reserve(message->getSize());
+  vmime::utility::outputStreamStringAdapter out(raw);
+  message->extract(out, progress);
+  return raw;
+}
+
+void Pop3Link::markDeleted(int number) {
+  if (!connected()) throw vmime::exceptions::not_connected();
+  inbox_->deleteMessages(vmime::net::messageSet::byNumber(size_t(number)));
+}
+
+void sendOverSmtp(const ServerAddress& server, const QString& envelopeSender, const QStringList& recipients,
+                  const std::string& raw, vmime::utility::progressListener* progress) {
+  auto session = newSession();
+  vmime::propertySet& properties = session->getProperties();
+  properties["transport.smtp.options.need-authentication"] = false;
+  auto transport = session->getTransport(serverUrl("smtp", server));
+  transport->setTimeoutHandlerFactory(std::make_shared<ReadTimeOutFactory>());
+  vmime::mailboxList to;
+  for (const QString& address : recipients) to.appendMailbox(std::make_shared<vmime::mailbox>(toUtf8(address.trimmed())));
+  transport->connect();
+  try {
+    vmime::utility::inputStreamStringAdapter in(raw);
+    transport->send(vmime::mailbox(toUtf8(envelopeSender)), to, in, raw.size(), progress);
+  } catch (...) {
+    try {
+      transport->disconnect();
+    } catch (const vmime::exception&) {
+    }
+    throw;
+  }
+  transport->disconnect();
+}
+
+QString causeOf(const std::exception& error) {
+  QString cause = QString::fromUtf8(error.what());
+  if (const auto* failure = dynamic_cast<const vmime::exception*>(&error)) {
+    for (const vmime::exception* other = failure->other(); other; other = other->other())
+      cause += ": " + QString::fromUtf8(other->what());
+  }
+  return cause.simplified();
+}
+
+}  // namespace orq::exchange::mime

@@ -1,0 +1,185 @@
+#include "exchange/RequestPackage.h"
+
+#include <QFile>
+
+#include "base/FolderFile.h"
+#include "exchange/PackageFile.h"
+#include "imaging/checks/ImageRules.h"
+
+namespace orq::exchange {
+namespace {
+
+using store::DataSet;
+
+constexpr const char* kPackage = "ped.dat";
+constexpr const char* kCard = "huella.tif";
+constexpr const char* kPrints = "huella.zip";
+constexpr const char* kDocuments = "docu.tif";
+
+const QString kNotSent = "No se pudo enviar el pedido";
+const QString kAlreadySent = "Este pedido ya fue enviado\r¿Está seguro que desea volver a enviarlo?";
+
+// The fingerprint copies go whatever happens to the send.
+class DropPrintCopies {
+ public:
+  explicit DropPrintCopies(std::function<void()> drop) : drop_(std::move(drop)) {}
+  ~DropPrintCopies() { drop_(); }
+
+ private:
+  std::function<void()> drop_;
+};
+
+}  // namespace
+
+RequestPackage::RequestPackage(store::Tdm& dm, TSMime& transport, std::function<NetworkAdapters()> identity)
+    : dm_(dm), transport_(transport), identity_(std::move(identity)) {}
+
+std::filesystem::path RequestPackage::path(const QString& name) const {
+  return folderFile(dm_.folder(), name.toStdString());
+}
+
+bool RequestPackage::exists(const QString& name) const {
+  return !name.isEmpty() && std::filesystem::is_regular_file(path(name));
+}
+
+void RequestPackage::copy(const QString& from, const char* to) const {
+  std::filesystem::copy_file(path(from), path(to), std::filesystem::copy_options::overwrite_existing);
+}
+
+void RequestPackage::remove(std::initializer_list<const char*> names) const {
+  for (const char* name : names) std::filesystem::remove(path(name));
+}
+
+void RequestPackage::write(const char* name, const QByteArray& bytes) const {
+  QFile file(QString::fromStdString(path(name).string()));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    throw std::runtime_error("No se pudo escribir " + std::string(name) + ": " + file.errorString().toStdString());
+}
+
+bool RequestPackage::browsingWithNumber(DataSet& requests) {
+  if (requests.state() != store::DataSetState::Browse) {
+    dm_.prompter().message("Antes de poder enviar el pedido\rdebe terminar de ingresar la información del mismo");
+    return false;
+  }
+  if (requests["C_PED"].isNull()) {
+    dm_.prompter().message("Pedido inválido");
+    return false;
+  }
+  return true;
+}
+
+bool RequestPackage::send(const QString& recipientsKey, const QString& subject, const QStringList& attachments) {
+  return transport_.Send(dm_.GetAmb(recipientsKey), subject, attachments, "");
+}
+
+void RequestPackage::markSent(DataSet& requests, bool official) {
+  requests.edit();
+  try {
+    dm_.PostPermitted = true;
+    if (official) requests["M_ENVIADO"].setValue(true);
+    requests["C_EST"].setValue("E");
+    requests.post();
+  } catch (...) {
+    dm_.PostPermitted = false;
+    if (requests.state() != store::DataSetState::Browse) requests.cancel();
+    throw;
+  }
+}
+
+void RequestPackage::enviar_pedido() {
+  DataSet& ped = *dm_.ped;
+  Prompter& prompter = dm_.prompter();
+  if (!browsingWithNumber(ped)) return;
+  const QString card = dm_.RequestFileName("h"), prints = dm_.RequestFileName("z"),
+                documents = dm_.RequestFileName("d");
+  if (ped["M_EXCART51"].asBoolean() && !exists(documents))
+    return prompter.message(
+        "Si el pedido de informes se realiza con \rexcepción al art.51, debe escanear el \roficio en la sección "
+        "Documentación");
+  if (ped["M_ESPECIAL"].asBoolean() && !exists(documents))
+    return prompter.message("Si el pedido de informes es especial, debe \rescanear el oficio en la sección Documentación");
+  const bool carriesPrints = ped["C_CARPED"].asString() == "C";
+  if (carriesPrints) {
+    if (!exists(card) && !exists(prints) && ped["B_HUELLA"].isNull())
+      return prompter.message("Debe ingresar las impresiones dactilares");
+    if (exists(card) && !imaging::verificar_ficha(path(card), prompter)) return;
+  }
+  if (ped["M_ENVIADO"].asBoolean() && prompter.show("Advertencia", kAlreadySent, PromptButtons::YesNo) != PromptAnswer::Yes)
+    return;
+  if (ped["M_CONTESTA"].asBoolean()) {
+    prompter.show("Error", "¡Este pedido ya fue contestado!\rNo puede volver a enviarlo", PromptButtons::Ok);
+    return;
+  }
+  write(kPackage, OfficialPackage(dm_));
+  DropPrintCopies dropCopies([this] { remove({kPrints, kCard}); });
+  remove({kCard, kPrints});
+  if (exists(prints)) copy(prints, kPrints);
+  else if (exists(card)) copy(card, kCard);
+  else write(kCard, ped["B_HUELLA"].value().toByteArray());
+  QStringList attachments{kPackage};
+  if (carriesPrints) attachments << (exists(kPrints) ? kPrints : kCard);
+  remove({kDocuments});
+  if (exists(documents)) {
+    copy(documents, kDocuments);
+    attachments << kDocuments;
+  }
+  if (send("x_toreg", dm_.GetAmb("x_msgreg"), attachments)) markSent(ped, true);
+  else prompter.message(kNotSent);
+}
+
+void RequestPackage::enviar_pedido_p() {
+  DataSet& pedp = *dm_.pedp;
+  Prompter& prompter = dm_.prompter();
+  if (!browsingWithNumber(pedp)) return;
+  const QString card = dm_.RequestFileName("hp"), prints = dm_.RequestFileName("zp"),
+                documents = dm_.RequestFileName("dp");
+  if (!exists(card) && !exists(prints)) return prompter.message("Debe ingresar las impresiones dactilares");
+  if (exists(card) && !imaging::verificar_ficha(path(card), prompter)) return;
+  if (dm_.DocRequired) {
+    if (!exists(documents)) return prompter.message("Debe digitalizar la documentación del pedido");
+    if (!imaging::verificar_documentacion(path(documents), prompter))
+      return prompter.message("La documentación no está escaneada en el formato correcto");
+  }
+  const QString state = pedp["C_EST"].asString();
+  const auto confirmed = [&](const QString& question) {
+    return prompter.show("Advertencia", question, PromptButtons::YesNo) == PromptAnswer::Yes;
+  };
+  if (state == "E" && !confirmed(kAlreadySent)) return;
+  if (state == "T" &&
+      !confirmed("Este pedido fue recibido por ORQ Regional\ry se encuentra en trámite.\r¿Está seguro que desea volver a "
+                 "enviarlo?"))
+    return;
+  if (state == "C") {
+    prompter.show("Error", "Este pedido ya fue contestado por ORQ Central\rNo se puede volver a enviarlo",
+                  PromptButtons::Ok);
+    return;
+  }
+  if (state == "R" && !confirmed("Este pedido fue rechazado\r¿Está seguro que desea volver a enviarlo?")) return;
+  write(kPackage, PersonalPackage(dm_, PackageLayout::Personal, identity_()));
+  DropPrintCopies dropCopies([this] { remove({kPrints, kCard}); });
+  remove({kCard});
+  if (exists(card)) copy(card, kCard);
+  remove({kPrints});
+  if (exists(prints)) copy(prints, kPrints);
+  remove({kDocuments});
+  if (exists(documents)) copy(documents, kDocuments);
+  QStringList attachments{kPackage, exists(kPrints) ? kPrints : kCard};
+  if (exists(kDocuments)) attachments << kDocuments;
+  if (send("x_toregp", dm_.GetAmb("x_msgregp"), attachments)) markSent(pedp, false);
+  else prompter.message(kNotSent);
+}
+
+void RequestPackage::enviar_correccion_p() {
+  DataSet& pedp = *dm_.pedp;
+  if (!browsingWithNumber(pedp)) return;
+  write(kPackage, PersonalPackage(dm_, PackageLayout::Correction, identity_()));
+  if (send("x_toregp", "CORRECCIONP", {kPackage})) markSent(pedp, false);
+  else dm_.prompter().message(kNotSent);
+}
+
+void RequestPackage::enviar_conf() {
+  write("conf.dat", ConfirmationFile());
+  send("x_toregp", dm_.GetAmb("x_msgconfp"), {"conf.dat"});
+}
+
+}  // namespace orq::exchange

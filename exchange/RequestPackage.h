@@ -1,0 +1,45 @@
+// Sending a request to the central office: the preconditions and questions of an official
+// request (enviar_pedido), of a personal request (enviar_pedido_p) and of a personal
+// correction (enviar_correccion_p), the package files (ped.dat, huella.tif or huella.zip,
+// docu.tif) built in the program folder, the one call to the transport, and the record marked
+// sent only once the transport has accepted the message. enviar_conf sends the confirmation.
+//
+// Operations of the data module, on its current official or personal request; they take no
+// arguments and show every outcome to the clerk.
+#pragma once
+
+#include <functional>
+
+#include "base/NetworkInfo.h"
+#include "exchange/USMime.h"
+#include "store/UdmReg.h"
+
+namespace orq::exchange {
+
+class RequestPackage {
+ public:
+  // `identity`: the workstation's network identity for personal packages (NetworkInfo).
+  RequestPackage(store::Tdm& dm, TSMime& transport, std::function<NetworkAdapters()> identity = [] { return NetworkInfo(); });
+
+  void enviar_pedido();
+  void enviar_pedido_p();
+  void enviar_correccion_p();
+  void enviar_conf();
+
+ private:
+  bool browsingWithNumber(store::DataSet& requests);
+  bool exists(const QString& name) const;
+  std::filesystem::path path(const QString& name) const;
+  void copy(const QString& from, const char* to) const;
+  void remove(std::initializer_list<const char*> names) const;
+  void write(const char* name, const QByteArray& bytes) const;
+  // Marks the request sent ("E"; an official one also M_ENVIADO) as the program's own save.
+  void markSent(store::DataSet& requests, bool official);
+  bool send(const QString& recipientsKey, const QString& subject, const QStringList& attachments);
+
+  store::Tdm& dm_;
+  TSMime& transport_;
+  std::function<NetworkAdapters()> identity_;
+};
+
+}  // namespace orq::exchange
