@@ -43,6 +43,15 @@ void symbolsOf(std::span<const int> values, Emit&& emit) {
   }
 }
 
+// How many bits follow an escape symbol.
+int extraBitsOf(int symbol) {
+  switch (symbol) {
+    case kPositive8: case kNegative8: case kRun8: return 8;
+    case kPositive16: case kNegative16: case kRun16: return 16;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 void countSymbols(std::span<const int> values, SymbolFrequencies& frequencies) {
@@ -74,8 +83,7 @@ void decodeBlock(std::span<const uint8_t> data, size_t& position, const HuffmanD
       position += 2;
       continue;
     }
-    int extraBits = 0;
-    if (symbol >= kPositive8 && symbol <= kRun16) extraBits = (symbol == kPositive8 || symbol == kNegative8 || symbol == kRun8) ? 8 : 16;
+    const int extraBits = extraBitsOf(symbol);
     int32_t extra = 0;
     if (extraBits > 0) {
       extra = bits.number(extraBits);
