@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include "base/BusyCursor.h"
 #include "base/UConfigRegional.h"
 #include "requests/RequestRules.h"
+#include "requests/windows/Uped.h"
+#include "requests/windows/Upedp.h"
 #include "shell/ProgramWindows.h"
 #include "shell/SingleInstance.h"
 #include "shell/UMenuReg.h"
@@ -25,10 +28,13 @@ std::filesystem::path ProgramFolder() {
 
 namespace {
 
-store::DataModuleHooks dataModuleHooks(TFMenu& menu) {
+store::DataModuleHooks dataModuleHooks(TFMenu& menu, ProgramWindows& windows) {
   store::DataModuleHooks hooks;
   hooks.reindexAll = [](store::Tdm& dm) { store::TFReindex::run(dm); };
   hooks.receptionDisabled = [&menu] { return menu.ReceptionSwitch().isChecked(); };
+  hooks.offenceButtonEnabled = [&windows](bool enabled) {
+    if (windows.Requests.Ped) windows.Requests.Ped->setOffenceButtonEnabled(enabled);
+  };
   hooks.openDocument = [](const QString& path) {
     const QUrl url(path);
     QDesktopServices::openUrl(url.scheme().size() > 1 ? url : QUrl::fromLocalFile(path));
@@ -70,12 +76,16 @@ int RunVadelo(int argc, char** argv) {
     menu.activateWindow();
   });
 
-  store::Tdm dm(folder, prompter, dataModuleHooks(menu));
-  dm.dmCreate();
-  // The personal-request window comes with a later version: until then it never shows.
-  requests::RequestRules requestRules(dm, {[] { return false; }, [&session] { return session.CurrentLogin; }, nullptr});
   ProgramWindows windows;
   windows.Listado = &listado;
+  store::Tdm dm(folder, prompter, dataModuleHooks(menu, windows));
+  dm.dmCreate();
+  requests::RequestRules requestRules(
+      dm, {[&windows] { return windows.Requests.PedP && windows.Requests.PedP->isVisible(); },
+           [&session] { return session.CurrentLogin; }, nullptr});
+  windows.Rules = &requestRules;
+  // The windows go before the rules and the data module whose tables they show.
+  const auto closeWindows = qScopeGuard([&windows] { windows = {}; });
   CreateWindows(windows, dm, menu);
   if (dm.terminateRequested()) return 0;
   menu.show();

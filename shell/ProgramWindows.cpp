@@ -1,5 +1,14 @@
 #include "shell/ProgramWindows.h"
 
+#include "requests/windows/UBped.h"
+#include "requests/windows/UBusqDel.h"
+#include "requests/windows/UConsOrg.h"
+#include "requests/windows/UConsPed.h"
+#include "requests/windows/Uconsulta.h"
+#include "requests/windows/Uorg.h"
+#include "requests/windows/Uped.h"
+#include "requests/windows/Upedp.h"
+#include "requests/windows/Usup.h"
 #include "shell/UMenuReg.h"
 
 namespace orq::shell {
@@ -9,7 +18,8 @@ const std::vector<CreationStep>& CreationList() {
   using Dm = store::Tdm;
   static const std::vector<CreationStep> list = {
       {"TrpCompr", "(report)", {}},
-      {"TFBusqDel", "Selección del delito", {}},
+      {"TFBusqDel", "Selección del delito",
+       [](W& w, Dm& dm, TFMenu&) { w.Requests.BusqDel = std::make_unique<requests::TFBusqDel>(dm, *w.Rules); }},
       {"TrpOficio", "(report)", {}},
       {"TFDigFich", "Digitalización de la ficha dactiloscópica", {}},
       {"TTwainCaps", "View Twain Capabilities", {}},
@@ -19,26 +29,34 @@ const std::vector<CreationStep>& CreationList() {
       {"TFSelInternet", "Recuperar Trámite de Internet", {}},
       {"TFAdminUsu", "Administrar Usuarios",
        [](W& w, Dm& dm, TFMenu&) { w.AdminUsu = std::make_unique<TFAdminUsu>(*dm.usu, dm.prompter()); }},
-      {"TFped", "ORQ - Pedido Oficial de Antecedentes", {}},
-      {"TFOrg", "ORQ - Administración de Organismos", {}},
+      {"TFped", "ORQ - Pedido Oficial de Antecedentes",
+       [](W& w, Dm& dm, TFMenu&) { w.Requests.Ped = std::make_unique<requests::TFped>(dm, w.Requests); }},
+      {"TFOrg", "ORQ - Administración de Organismos",
+       [](W& w, Dm& dm, TFMenu&) { w.Requests.Org = std::make_unique<requests::TFOrg>(dm); }},
       {"TFVerImg", "Visualización de Imagenes", {}},
-      {"TFConsOrg", "ORQ - Consulta de Organismos", {}},
+      {"TFConsOrg", "ORQ - Consulta de Organismos",
+       [](W& w, Dm& dm, TFMenu&) { w.Requests.ConsOrg = std::make_unique<requests::TFConsOrg>(dm, w.Requests); }},
       {"TFRecEst", "Recibiendo Correo...", {}},
-      {"TFConsPed", "ORQ - Consulta de Pedidos", {}},
+      {"TFConsPed", "ORQ - Consulta de Pedidos",
+       [](W& w, Dm& dm, TFMenu&) { w.Requests.ConsPed = std::make_unique<requests::TFConsPed>(dm, w.Requests); }},
       {"TFPurgReg", "Purga Automática de Contestaciones",
        [](W& w, Dm&, TFMenu&) { w.PurgReg = std::make_unique<store::TFPurgReg>(); }},
-      {"TFPedP", "ORQ - Pedido Personal de Antecedentes", {}},
-      {"TFsup", "Supuestos", {}},
+      {"TFPedP", "ORQ - Pedido Personal de Antecedentes",
+       [](W& w, Dm& dm, TFMenu&) { w.Requests.PedP = std::make_unique<requests::TFPedP>(dm, *w.Rules, w.Requests); }},
+      {"TFsup", "Supuestos",
+       [](W& w, Dm& dm, TFMenu&) { w.Requests.Sup = std::make_unique<requests::TFsup>(dm); }},
       {"TrpContesPriv", "(report)", {}},
       {"TFreporte", "Reporte de Actividad ", {}},
-      {"TFbped", "Buscar Pedido", {}},
+      {"TFbped", "Buscar Pedido",
+       [](W& w, Dm& dm, TFMenu&) { w.Requests.BPed = std::make_unique<requests::TFbped>(dm); }},
       {"TAboutBox", "Acerca de ORQ Regional",
        [](W& w, Dm&, TFMenu& menu) {
          w.About = std::make_unique<TAboutBox>([&menu] { return menu.VersionLabel(); });
        }},
       {"TPedirClave", "Control de Acceso", {}, "made fresh by each login"},
       {"TCambClave", "Cambiar Contraseña", {}, "made fresh by each password change"},
-      {"TFConsulta", "Consulta de Pedidos", {}},
+      {"TFConsulta", "Consulta de Pedidos",
+       [](W& w, Dm& dm, TFMenu&) { w.Requests.Consulta = std::make_unique<requests::TFConsulta>(dm, w.Requests); }},
       {"TFEstCent", "Estado de los pedidos en ORQ Central", {}},
       {"TTwainForm", "Configurar Scanner", {}},
       {"TFConfigLiveScan", "Configuración de LiveScan", {}},

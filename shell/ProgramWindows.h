@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/Prompter.h"
+#include "requests/RequestRules.h"
+#include "requests/windows/RequestWindows.h"
 #include "shell/UAbout.h"
 #include "shell/UAdminUsu.h"
 #include "shell/UConfig.h"
@@ -23,12 +25,14 @@ class TFMenu;
 
 struct ProgramWindows {
   widgets::TFListado* Listado = nullptr;  // made with the main window, before the data module
+  requests::RequestRules* Rules = nullptr;  // made with the data module, before the windows
   std::unique_ptr<TFConfig> Config;
   std::unique_ptr<TFAdminUsu> AdminUsu;
   std::unique_ptr<store::TFPurgReg> PurgReg;
   std::unique_ptr<TAboutBox> About;
   std::unique_ptr<widgets::TInfoWnd> InfoWnd;
   std::unique_ptr<widgets::TFSplash> Splash;
+  requests::RequestWindows Requests;
 };
 
 struct CreationStep {

@@ -11,10 +11,18 @@
 #include "base/FolderFile.h"
 #include "shell/LibCambiaClave.h"
 #include "shell/LibPedirClave.h"
+#include "requests/windows/UConsOrg.h"
+#include "requests/windows/UConsPed.h"
+#include "requests/windows/Uconsulta.h"
+#include "requests/windows/Uorg.h"
+#include "requests/windows/Uped.h"
+#include "requests/windows/Upedp.h"
+#include "requests/windows/WindowShow.h"
 #include "shell/ProgramWindows.h"
 #include "store/windows/FReindex.h"
 #include "widgets/Artwork.h"
 #include "widgets/Guarded.h"
+#include "widgets/NotAvailable.h"
 
 namespace orq::shell {
 namespace {
@@ -111,21 +119,19 @@ void TFMenu::run(const std::function<void()>& action) {
   if (dm_) widgets::runGuarded(prompter_, action);
 }
 
-void TFMenu::notAvailable(const QString& caption) {
-  prompter_.inform(QString("\"%1\" todavía no está disponible en esta versión de ORQ Regional.").arg(caption));
-}
+void TFMenu::notAvailable(const QString& caption) { widgets::notAvailable(prompter_, caption); }
 
 void TFMenu::buildMenus() {
   QMenu* file = menuBar()->addMenu("&Archivo");
   addCommand(file, "&Pedidos", [this] { officialRequests(); });
-  addCommand(file, "&Organismos", [this] { notAvailable("ORQ - Administración de Organismos"); });
+  addCommand(file, "&Organismos", [this] { requests::showBeside(*windows_->Requests.Org); });
   addCommand(file, "&Salir", [this] { close(); });
 
   QMenu* query = menuBar()->addMenu("&Consulta");
-  addCommand(query, "&Pedidos oficiales", [this] { notAvailable("ORQ - Consulta de Pedidos"); });
+  addCommand(query, "&Pedidos oficiales", [this] { requests::showBeside(*windows_->Requests.ConsPed); });
   addCommand(query, "Pedidos personales &sin enviar", [this] { ListUnsentPersonalRequests(); });
-  addCommand(query, "&Organismos", [this] { notAvailable("ORQ - Consulta de Organismos"); });
-  addCommand(query, "&Búsqueda", [this] { notAvailable("Consulta de Pedidos"); });
+  addCommand(query, "&Organismos", [this] { requests::showBeside(*windows_->Requests.ConsOrg); });
+  addCommand(query, "&Búsqueda", [this] { requests::showBeside(*windows_->Requests.Consulta); });
   addCommand(query, "&Informe Mensual", [this] { notAvailable("Informe mesual"); });
 
   QMenu* tools = menuBar()->addMenu("&Utilidades");
@@ -162,10 +168,10 @@ void TFMenu::buildButtons(QWidget* panel) {
   auto* row = new QHBoxLayout(panel);
   row->setSpacing(8);
   addButton(panel, "&Pedidos Oficiales", [this] { officialRequests(); });
-  addButton(panel, "&Organismos", [this] { notAvailable("ORQ - Administración de Organismos"); });
+  addButton(panel, "&Organismos", [this] { requests::showBeside(*windows_->Requests.Org); });
   addButton(panel, "Pedidos Per&sonales", [this] { personalRequests(); });
   addButton(panel, "P&rocesar Correo", [this] { processMail(); });
-  addButton(panel, "&Búsqueda", [this] { notAvailable("Consulta de Pedidos"); });
+  addButton(panel, "&Búsqueda", [this] { requests::showBeside(*windows_->Requests.Consulta); });
   addButton(panel, "&Est.ORQ Cent.", [this] { notAvailable("Estado de los pedidos en ORQ Central"); })
       ->setToolTip("Estado Pedidos en ORQ Central");
   addButton(panel, "&Internet", [this] { internetRequests(); });
@@ -221,6 +227,7 @@ void TFMenu::FormShow() {
     }
     Command("&Administrar")->setVisible(session_.CurrentLogin.toLower() == "admin");
   }
+  windows_->Requests.Ped->PelvarButton().setVisible(dm_->GetAmb("m_es_suc") == "S");
 }
 
 void TFMenu::updateMailClientCommands() {
@@ -258,13 +265,13 @@ void TFMenu::layoutLabels() {
 
 void TFMenu::officialRequests() {
   if (dm_->GetAmb("c_reg") == "0") return prompter_.message(kNotOfficial);
-  notAvailable("ORQ - Pedido Oficial de Antecedentes");
+  requests::showBeside(*windows_->Requests.Ped);
 }
 
 void TFMenu::personalRequests() {
   if (dm_->GetAmb("c_regp") == "0")
     return prompter_.message(QString(kNotPersonal) + "\rPongase en contacto con: " + kSupportContact);
-  notAvailable("ORQ - Pedido Personal de Antecedentes");
+  requests::showBeside(*windows_->Requests.PedP);
 }
 
 // This button asks whether the row is there at all, not whether it says "0".

@@ -213,8 +213,14 @@ void DataSet::setRecNo(int recNo) {
 QVariant DataSet::valueAt(int position, const DataField& field) {
   requireActive();
   if (position == position_ && state_ != DataSetState::Insert) return buffer_[field.index_];
-  if (field.role_ != FieldRole::Data || position < 0 || position >= int(rows_.size())) return {};
-  return fetch(rows_[size_t(position)])[field.index_];
+  if (field.role_ == FieldRole::Calculated || position < 0 || position >= int(rows_.size())) return {};
+  const Row row = fetch(rows_[size_t(position)]);
+  if (field.role_ == FieldRole::Data) return row[field.index_];
+  // A look-up field is sought from the row's own key.
+  const DataField* key = findField(field.keyField_);
+  const QVariant keyValue = key && key->role_ == FieldRole::Data ? row[key->index_] : QVariant();
+  if (keyValue.isNull() || !field.lookupDataSet_->active()) return {};
+  return field.lookupDataSet_->lookup(field.lookupKeyField_, keyValue, field.lookupResultField_);
 }
 
 void DataSet::masterMoved() {

@@ -134,8 +134,9 @@ class DataSet {
   int recNo() const { return position_ + 1; }  // 1-based position in the data set's order
   // Moves to the 1-based position (a grid's click), posting an edit first.
   void setRecNo(int recNo);
-  // A data field's value in the row at a 0-based position, without moving the cursor (what a
-  // grid paints). The current row gives its buffer, with the clerk's unsaved changes.
+  // A data or look-up field's value in the row at a 0-based position, without moving the
+  // cursor (what a grid paints). The current row gives its buffer, with the clerk's unsaved
+  // changes; calculated fields of other rows are null.
   QVariant valueAt(int position, const DataField& field);
   bool locate(const QStringList& fieldNames, const QVariantList& values, LocateOptions options = {});
   // Positions on the first row whose index key equals `values` through the index.

@@ -93,6 +93,8 @@ DataGrid::DataGrid(store::DataSet& dataSet, QList<GridColumn> columns, Prompter&
   horizontalHeader()->setStretchLastSection(true);
   for (int i = 0; i < columns.size(); ++i)
     if (columns[i].width > 0) setColumnWidth(i, columns[i].width);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int column) { emit titleClicked(model_->columns().value(column).field); });
   connect(model_, &DataGridModel::currentRowChanged, this, &DataGrid::followDataSet);
   connect(model_, &QAbstractItemModel::modelReset, this, [this] { followDataSet(model_->currentRow()); });
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {

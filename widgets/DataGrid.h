@@ -1,7 +1,8 @@
 // A grid over a data set: one row per record in the data set's order, the columns the window
 // names, the current record selected. Typing in a cell edits the current record; moving to
 // another row posts it, as the data set does. While a record is being inserted it shows as
-// an extra row at the end.
+// an extra row at the end. A double click is the view's `doubleClicked`; a click on a
+// column title is reported with the column's field, for windows that sort by it.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -33,6 +34,7 @@ class DataGridModel : public QAbstractTableModel, store::DataSetObserver {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
   store::DataSet& dataSet() const { return dataSet_; }
+  const QList<GridColumn>& columns() const { return columns_; }
   int currentRow() const;
   void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
@@ -57,6 +59,9 @@ class DataGrid : public QTableView {
   DataGrid(store::DataSet& dataSet, QList<GridColumn> columns, Prompter& prompter, QWidget* parent = nullptr);
   DataGridModel& gridModel() const { return *model_; }
   void setReadOnly(bool readOnly);
+
+ signals:
+  void titleClicked(const QString& field);
 
  private:
   void followDataSet(int row);

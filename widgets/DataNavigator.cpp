@@ -1,5 +1,6 @@
 #include "widgets/DataNavigator.h"
 
+#include "widgets/FieldLink.h"
 #include "widgets/Guarded.h"
 
 namespace orq::widgets {
@@ -43,6 +44,8 @@ void DataNavigator::setButtonVisible(NavigatorButton which, bool visible) { butt
 
 void DataNavigator::click(NavigatorButton which) {
   if (!dataSet_.active()) return;
+  // What the clerk typed must be a value before anything decides on the save.
+  if (which == NavigatorButton::Post && !FieldLink::commitPending(dataSet_)) return;
   if (beforeAction && !beforeAction(which)) return;
   runGuarded(prompter_, [&] {
     switch (which) {

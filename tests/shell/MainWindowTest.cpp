@@ -2,6 +2,7 @@
 // login, live scan), the reception switch, the mail guard, the unsent list and the close.
 #include <QMenu>
 
+#include "requests/windows/Upedp.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace orq::shell::test {
@@ -11,7 +12,7 @@ const std::string kNotOfficial = "ORQ - Regional: El sistema no está configurad
 const std::string kNotPersonal = "ORQ - Regional: El sistema no está configurado para gestionar pedidos personales\r"
                                  "Pongase en contacto con: Mesa de Ayuda de ORQ Central, tel. 0800-555-0142";
 
-bool opensWindow(const std::vector<std::string>& shown) {
+bool saysNotAvailable(const std::vector<std::string>& shown) {
   return shown.size() == 1 && shown[0].find("todavía no está disponible") != std::string::npos;
 }
 
@@ -32,8 +33,21 @@ TEST_F(ShellTest, OnlyTheExactZeroBlocksTheRequestButtons) {
     dm->SetAmb("c_regp", c.c_regp);
     shown().clear();
     menu->Button(c.button)->click();
-    if (c.refusal.empty()) EXPECT_TRUE(opensWindow(shown())) << c.button << " c_reg=" << c.c_reg;
-    else EXPECT_EQ(shown(), std::vector<std::string>{c.refusal}) << c.button;
+    QWidget* window = nullptr;  // "&Internet": a later version's window
+    if (c.button == std::string("&Pedidos Oficiales")) window = windows.Requests.Ped.get();
+    if (c.button == std::string("Pedidos Per&sonales")) window = windows.Requests.PedP.get();
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(shown(), std::vector<std::string>{c.refusal}) << c.button;
+      if (window) {
+        EXPECT_FALSE(window->isVisible()) << c.button;
+      }
+    } else if (window) {
+      EXPECT_TRUE(shown().empty()) << c.button << " c_reg=" << c.c_reg;
+      EXPECT_TRUE(window->isVisible()) << c.button << " c_reg=" << c.c_reg;
+      window->hide();
+    } else {
+      EXPECT_TRUE(saysNotAvailable(shown())) << c.button;
+    }
   }
   ASSERT_TRUE(dm->amb->locate({"C_AMB"}, {"c_regp"}));
   dm->amb->remove();
@@ -51,6 +65,14 @@ TEST_F(ShellTest, FirstDisplaySetsVersionAndLabelsAndNeedsNoLoginUnlessAsked) {
   EXPECT_FALSE(menu->Menu("U&suario")->menuAction()->isVisible());
   EXPECT_EQ(logins, 0);
   EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(ShellTest, FirstDisplayShowsTheOfficialCentralStatusButtonOnlyAtABranch) {
+  for (const char* branch : {"S", "N", ""}) {
+    dm->SetAmb("m_es_suc", branch);
+    menu->FormShow();
+    EXPECT_EQ(windows.Requests.Ped->PelvarButton().isHidden(), std::string(branch) != "S") << branch;
+  }
 }
 
 TEST_F(ShellTest, LoginDecidesTheUserMenuAndAdministration) {
@@ -122,7 +144,7 @@ TEST_F(ShellTest, MailCommandsWaitForTheReceptionAndFreeItAfterwards) {
   dm->ReceptionIdle = true;
   shown().clear();
   menu->Command("&Probar configuración del Correo Electrónico")->trigger();
-  EXPECT_TRUE(opensWindow(shown()));
+  EXPECT_TRUE(saysNotAvailable(shown()));
   EXPECT_TRUE(dm->ReceptionIdle);
 
   dm->SetAmb("usaOutlook", "S");

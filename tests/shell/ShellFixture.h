@@ -1,6 +1,6 @@
 // A started program without its message loop: a demo installation in a temporary folder as
-// the current directory, the data module over it, the main window and every window of the
-// creation list, the scripted Prompter. With ORQ_SCREENSHOTS set to a folder, `screenshot`
+// the current directory, the data module over it with the request rules, the main window and
+// every window of the creation list, the scripted Prompter. With ORQ_SCREENSHOTS set to a folder, `screenshot`
 // saves a window there as a PNG for the README.
 #pragma once
 
@@ -8,6 +8,7 @@
 
 #include <QDir>
 
+#include "requests/windows/Uped.h"
 #include "shell/ProgramWindows.h"
 #include "shell/UMenuReg.h"
 #include "tests/support/Installation.h"
@@ -22,6 +23,7 @@ class ShellTest : public ::testing::Test {
     QDir::setCurrent(QString::fromStdString(install.folder.path().string()));
     dm = std::make_unique<store::Tdm>(install.folder.path(), install.prompter, hooks());
     ASSERT_TRUE(dm->dmCreate());
+    rules = std::make_unique<requests::RequestRules>(*dm);
     makeMenu();
   }
 
@@ -38,6 +40,7 @@ class ShellTest : public ::testing::Test {
     };
     menu->Terminate = [this] { ++terminations; };
     windows.Listado = &listado;
+    windows.Rules = rules.get();
     CreateWindows(windows, *dm, *menu);
     install.prompter.shown.clear();
   }
@@ -45,6 +48,7 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     windows = {};
     menu.reset();
+    rules.reset();
     dm.reset();
     QDir::setCurrent(previousFolder_);
   }
@@ -53,6 +57,9 @@ class ShellTest : public ::testing::Test {
     store::DataModuleHooks h;
     h.receiveAnswers = [this] { ++receptions; };
     h.receptionDisabled = [this] { return menu && menu->ReceptionSwitch().isChecked(); };
+    h.offenceButtonEnabled = [this](bool enabled) {
+      if (windows.Requests.Ped) windows.Requests.Ped->setOffenceButtonEnabled(enabled);
+    };
     return h;
   }
 
@@ -66,6 +73,7 @@ class ShellTest : public ::testing::Test {
   orq::test::Installation install;
   UserSession session;
   std::unique_ptr<store::Tdm> dm;
+  std::unique_ptr<requests::RequestRules> rules;
   std::unique_ptr<TFMenu> menu;
   widgets::TFListado listado;
   ProgramWindows windows;

@@ -1,0 +1,42 @@
+// Steps that the actions of both request windows share: the unsaved-changes step that sends
+// the clerk to the navigator first, the pause of the automatic reception while a capture,
+// documentation or answer window is open (answer processing edits the request tables from
+// the reception timer), the rejection reason and the central status of a request.
+#pragma once
+
+#include "store/UdmReg.h"
+
+namespace orq::requests {
+
+// The unsaved-changes step. In browse state it does nothing and returns true. While the
+// record is being edited or inserted it asks for a save that no clerk asked for, which the
+// save checks refuse with their message (at the latest the post-permission one), and
+// returns false: the action ends and the clerk saves or cancels with the navigator.
+bool savedBeforeCapture(store::Tdm& dm, store::DataSet& request);
+
+// The current request's stored file with this prefix ("c", "cp") is in the program folder.
+bool requestFileExists(store::Tdm& dm, const QString& prefix);
+
+// Shows a rejection's reason (caption "Motivo del Rechazo"). An empty reason must be asked
+// of the central office, which a later version does.
+void showRejection(Prompter& prompter, const QString& reason);
+
+// "Estado &Pelvar": a request without a central file number has no status to ask for.
+void askCentralStatus(store::Tdm& dm, store::DataSet& request);
+
+// Switches the reception timer off while it lives; afterwards switches it on again, or puts
+// it back as it was. A timer whose interval is 0 ("frec_recep" 0: never) is never started.
+class ReceptionPause {
+ public:
+  enum class Afterwards { SwitchOn, PutBack };
+  ReceptionPause(store::Tdm& dm, Afterwards afterwards);
+  ~ReceptionPause();
+  ReceptionPause(const ReceptionPause&) = delete;
+  ReceptionPause& operator=(const ReceptionPause&) = delete;
+
+ private:
+  QTimer& timer_;
+  bool switchOn_;
+};
+
+}  // namespace orq::requests

@@ -1,0 +1,77 @@
+// The official request window's actions. Capture, documentation, sending, the answer viewer,
+// the central status and the letter come with later versions: their buttons run the checks
+// that come first and then say so.
+#include <QCursor>
+
+#include "requests/windows/RequestSteps.h"
+#include "requests/windows/UBped.h"
+#include "requests/windows/UBusqDel.h"
+#include "requests/windows/Uped.h"
+#include "requests/windows/Usup.h"
+#include "widgets/Modal.h"
+#include "widgets/NotAvailable.h"
+
+namespace orq::requests {
+
+using store::DataSetState;
+
+void TFped::ImpDactilares() {
+  if (!dm_.LiveScanEnabled) return DigitalizarFicha();
+  fingerprints_.popup(fingerprintButton_->mapToGlobal(QPoint(0, fingerprintButton_->height())));
+}
+
+void TFped::DigitalizarFicha() {
+  if (!savedBeforeCapture(dm_, ped_)) return;
+  ReceptionPause pause(dm_, ReceptionPause::Afterwards::SwitchOn);
+  if (ped_["C_CARPED"].asString() == "N")
+    return dm_.prompter().message(
+        "Ud. a ingresado un pedido con carácter Nominativo (sin ficha),\rOmita el ingreso de la huella "
+        "dactiloscópica y envíe directamente el pedido");
+  widgets::notAvailable(dm_.prompter(), "Digitalización de la ficha dactiloscópica");
+}
+
+void TFped::LiveScan() {
+  if (!savedBeforeCapture(dm_, ped_)) return;
+  if (dm_.GetAmb("LiveScan") != "Plano") return;  // no capture window for any other device
+  widgets::notAvailable(dm_.prompter(), "LiveScan");
+}
+
+void TFped::Documentacion() {
+  if (!savedBeforeCapture(dm_, ped_)) return;
+  ReceptionPause pause(dm_, ReceptionPause::Afterwards::SwitchOn);
+  widgets::notAvailable(dm_.prompter(), "Digitalización de la documentación");
+}
+
+void TFped::Enviar() { widgets::notAvailable(dm_.prompter(), "Enviar"); }
+
+void TFped::Contestacion() {
+  Prompter& prompter = dm_.prompter();
+  if (ped_["C_EST"].asString() == "R") return showRejection(prompter, ped_["X_RECHAZO"].asString());
+  if (!ped_["M_CONTESTA"].asBoolean()) return prompter.error("El pedido no ha sido contestado");
+  if (ped_["B_RESP"].isNull() && !requestFileExists(dm_, "c"))
+    return prompter.message("Este pedido no posee contestación");
+  widgets::notAvailable(prompter, "Visualización de Imagenes");
+}
+
+void TFped::Supuestos() { widgets::Modal::show(*windows_.Sup); }
+
+void TFped::Buscar() {
+  windows_.BPed->Tabla = &ped_;
+  widgets::Modal::show(*windows_.BPed);
+}
+
+void TFped::SeleccionarDelito() {
+  if (ped_.state() == DataSetState::Browse)
+    return dm_.prompter().message("Antes de seleccionar el delito, debe cambiar al modo edición");
+  widgets::Modal::show(*windows_.BusqDel);
+}
+
+void TFped::EstadoPelvar() { askCentralStatus(dm_, ped_); }
+
+void TFped::Oficio() {
+  if (ped_["X_APE1"].isNull())
+    return dm_.prompter().message("Debe ingresar todos los datos antes de visualizar el oficio");
+  widgets::notAvailable(dm_.prompter(), "Oficio");
+}
+
+}  // namespace orq::requests

@@ -1,0 +1,209 @@
+// The personal request window's layout, its display rules, its navigator and the entry of
+// the payment-slip code.
+#include "requests/windows/Upedp.h"
+
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "requests/windows/Controls.h"
+#include "requests/windows/EditRulesLink.h"
+#include "requests/windows/FormRows.h"
+#include "widgets/Guarded.h"
+#include "widgets/NotAvailable.h"
+
+namespace orq::requests {
+
+TFPedP::TFPedP(store::Tdm& dm, RequestRules& rules, RequestWindows& windows, QWidget* parent)
+    : FormWindow("ORQ - Pedido Personal de Antecedentes", {705, 517}, parent),
+      dm_(dm),
+      rules_(rules),
+      windows_(windows),
+      pedp_(*dm.pedp) {
+  procesar_boleta = [this](const QString&) {
+    widgets::notAvailable(dm_.prompter(), "Verificación del talón de pago");
+    return false;
+  };
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(4);
+  layout->addWidget(buildRequest());
+  layout->addWidget(buildAddress());
+  layout->addWidget(buildPerson());
+  layout->addStretch(1);
+  layout->addWidget(buildButtons());
+  fingerprints_.addAction("&Digitalizar Ficha", this, [this] { run(&TFPedP::DigitalizarFicha); });
+  fingerprints_.addAction("&LiveScan", this, [this] { run(&TFPedP::LiveScan); });
+}
+
+QWidget* TFPedP::buildRequest() {
+  const Controls c(pedp_, dm_.prompter());
+  auto* group = new QGroupBox("Datos del Pedido");
+  auto* grid = new QGridLayout(group);
+  grid->setVerticalSpacing(3);
+  const auto bold = [](widgets::DBText* text, const QString& hint = {}) {
+    QFont font = text->font();
+    font.setBold(true);
+    text->setFont(font);
+    text->setToolTip(hint);
+    return text;
+  };
+  addRow(*grid, "Pedido:",
+         {{bold(c.text("C_PED")), 2}, "Nro.Exp.:", {bold(c.text("N_EXPE"), "Número de Expediente"), 2}, "Prior.:",
+          {bold(c.text("X_PRIOR"), "Prioridad"), 2}, "Fecha:", {bold(c.text("F_PED")), 2}, "Estado:",
+          {bold(c.text("x_est"), "Estado del pedido"), 3}});
+  slipCode_ = c.capitals("C_PAGO");
+  paymentDate_ = c.date("F_PAGO");
+  procedure_ = c.list("C_TRAM", *dm_.tram, "C_TRAM", "X_TRAM");
+  addRow(*grid, "Talón de pago:",
+         {{slipCode_, 3}, "Fecha de pago:", {paymentDate_, 2}, {c.clear("F_PAGO"), 0}, "Tipo de Trámite.:",
+          {procedure_, 3}});
+  homeSlipCode_ = c.capitals("C_PAGO_DOMIC");
+  homeSlip_ = {addRow(*grid, "Talón de pago domiciliario:", {homeSlipCode_}), homeSlipCode_};
+  addRow(*grid, "Observaciones:", {c.capitals("X_OBS")});
+  for (QLineEdit* code : {slipCode_, homeSlipCode_}) code->installEventFilter(this);
+  return group;
+}
+
+QWidget* TFPedP::buildAddress() {
+  const Controls c(pedp_, dm_.prompter());
+  auto* group = new QGroupBox("Domicilio del Solicitante");
+  auto* grid = new QGridLayout(group);
+  grid->setVerticalSpacing(3);
+  addRow(*grid, "Calle y Número:", {{c.capitals("X_DOM_S"), 3}, "Localidad:", {c.capitals("X_LOC_S"), 2}});
+  addRow(*grid, "Provincia:",
+         {{c.list("C_PROV_S", *dm_.prov, "C_PROV", "X_PROV"), 3}, {c.clear("C_PROV_S"), 0}, "Código Postal:",
+          {c.edit("C_CODPOS_S"), 1}});
+  return group;
+}
+
+QWidget* TFPedP::buildPerson() {
+  const Controls c(pedp_, dm_.prompter());
+  auto* group = new QGroupBox("Datos Personales del Solicitante");
+  auto* grid = new QGridLayout(group);
+  grid->setVerticalSpacing(3);
+  addRow(*grid, "Apellidos:", {c.capitals("X_APE1"), c.capitals("X_APE2"), "Otros Apellidos:", c.capitals("X_OAPE")});
+  addRow(*grid, "Nombres:", {c.capitals("X_NOM1"), c.capitals("X_NOM2"), c.capitals("X_NOM3")});
+  addRow(*grid, "Sexo:",
+         {{c.list("C_SEXO", *dm_.sexo, "C_SEXO", "X_SEXO"), 2}, {c.clear("C_SEXO"), 0}, "Nacionalidad:",
+          {c.list("C_NAC", *dm_.nac, "C_NAC", "X_NAC"), 3}, {c.clear("C_NAC"), 0}, "Fecha de Nacimiento:",
+          {c.date("F_NAC"), 2}});
+
+  auto* document = new QGroupBox("Documento");
+  auto* documentRows = new QGridLayout(document);
+  addRow(*documentRows, "Doc. Tipo:",
+         {{c.list("C_TDOC", *dm_.tdoc, "C_TDOC", "X_TDOC"), 3}, {c.clear("C_TDOC"), 0}, "Prefijo:",
+          {c.capitals("C_PREFIJO"), 1}, "Número:", {c.edit("N_DOC", {.maxLength = 8, .digitsOnly = true}), 2},
+          "Sufijo:", {c.capitals("C_SUFIJO"), 1}, "Expedido por:", {c.list("C_EXPP", *dm_.expp, "C_EXPP", "X_EXPP"), 3},
+          {c.clear("C_EXPP"), 0}});
+  grid->addWidget(document, grid->rowCount(), 0, 1, 2);
+
+  addRow(*grid, "Nombres Padre:", {c.capitals("X_NOMPADR1"), c.capitals("X_NOMPADR2"), c.capitals("X_NOMPADR3")});
+  addRow(*grid, "Apellidos Madre:",
+         {c.capitals("X_APEMADR1"), c.capitals("X_APEMADR2"), "Nombres Madre:", c.capitals("X_NOMMADR1"),
+          c.capitals("X_NOMMADR2"), c.capitals("X_NOMMADR3")});
+
+  auto* last = new QHBoxLayout;
+  art51_ = c.check("Excepción art. 51", "M_EXCART51");
+  last->addWidget(art51_);
+  last->addStretch(1);
+  const auto add = [&](const QString& caption, void (TFPedP::*action)()) {
+    auto* button = new QPushButton(caption);
+    connect(button, &QPushButton::clicked, this, [this, action] { run(action); });
+    last->addWidget(button);
+    return button;
+  };
+  pelvar_ = add("Estado &Pelvar", &TFPedP::EstadoPelvar);
+  add("Com&probante", &TFPedP::Comprobante);
+  add("&Regenerar", &TFPedP::Regenerar);
+  grid->addLayout(last, grid->rowCount(), 0, 1, 2);
+  return group;
+}
+
+QWidget* TFPedP::buildButtons() {
+  auto* panel = new QWidget;
+  auto* line = new QHBoxLayout(panel);
+  line->setContentsMargins(0, 0, 0, 0);
+  navigator_ = new widgets::DataNavigator(pedp_, dm_.prompter());
+  navigator_->confirmDelete.clear();  // the record rules ask
+  followEditRules(*navigator_, dm_, personalRequestAction);
+  const auto rule = navigator_->beforeAction;
+  navigator_->beforeAction = [this, rule](widgets::NavigatorButton button) {
+    if (button == widgets::NavigatorButton::Insert) procedure_->setEnabled(true);
+    return rule(button);
+  };
+  line->addWidget(navigator_);
+  line->addStretch(1);
+  const auto add = [&](const QString& caption, void (TFPedP::*action)()) {
+    auto* button = new QPushButton(caption);
+    connect(button, &QPushButton::clicked, this, [this, action] { run(action); });
+    line->addWidget(button);
+    return button;
+  };
+  fingerprintButton_ = add("&Impresiones Dactilares", &TFPedP::ImpresionesDactilares);
+  add("&Documento", &TFPedP::Documento);
+  add("&Enviar", &TFPedP::Enviar);
+  add("&Contestación", &TFPedP::Contestacion);
+  add("&Buscar", &TFPedP::Buscar);
+  auto* leave = new QPushButton("&Salir");
+  connect(leave, &QPushButton::clicked, this, &QWidget::close);
+  line->addWidget(leave);
+  return panel;
+}
+
+void TFPedP::run(void (TFPedP::*action)()) { widgets::runGuarded(dm_.prompter(), [&] { (this->*action)(); }); }
+
+void TFPedP::showEvent(QShowEvent* event) {
+  const bool branch = dm_.GetAmb("m_es_suc") == "S";
+  pelvar_->setVisible(branch);
+  art51_->setVisible(branch);
+  for (QWidget* w : homeSlip_) w->setVisible(dm_.GetAmb("m_domic") == "S");
+  FormWindow::showEvent(event);
+}
+
+bool TFPedP::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != slipCode_ && watched != homeSlipCode_) return FormWindow::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::FocusIn:
+      // After the edit's own handling, which would place the cursor.
+      QTimer::singleShot(0, slipCode_, &QLineEdit::selectAll);
+      break;
+    case QEvent::KeyRelease: {
+      procedure_->setEnabled(true);
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) run(&TFPedP::slipCodeEntered);
+      break;
+    }
+    case QEvent::FocusOut: {
+      // A message box taking the focus is no leaving.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+          !slipCode_->text().trimmed().isEmpty())
+        run(&TFPedP::slipCodeEntered);
+      break;
+    }
+    default: break;
+  }
+  return FormWindow::eventFilter(watched, event);
+}
+
+void TFPedP::slipCodeEntered() {
+  if (enteringSlip_) return;
+  enteringSlip_ = true;
+  const auto done = qScopeGuard([this] { enteringSlip_ = false; });
+  const QString code = slipCode_->text();
+  if (code.trimmed().size() == 11) {
+    if (!procesar_boleta(code)) {
+      slipCode_->selectAll();
+      slipCode_->setFocus();
+      return;
+    }
+    procedure_->setEnabled(false);  // the kind now comes from the slip
+  }
+  if (pedp_["C_TRAM"].asString() != "6" && pedp_["F_PAGO"].isNull()) paymentDate_->setFocus();
+}
+
+}  // namespace orq::requests

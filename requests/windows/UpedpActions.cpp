@@ -1,0 +1,97 @@
+// The personal request window's actions. Capture, documentation, the biometric
+// confirmation, sending, the answer viewer, the receipt, the security-code service and the
+// central status come with later versions: their buttons run the checks that come first and
+// then say so.
+#include "requests/windows/RequestSteps.h"
+#include "requests/windows/UBped.h"
+#include "requests/windows/Upedp.h"
+#include "widgets/Modal.h"
+#include "widgets/NotAvailable.h"
+
+namespace orq::requests {
+
+using store::DataSetState;
+
+void TFPedP::ImpresionesDactilares() {
+  if (!dm_.LiveScanEnabled) return DigitalizarFicha();
+  fingerprints_.popup(fingerprintButton_->mapToGlobal(QPoint(0, fingerprintButton_->height())));
+}
+
+void TFPedP::DigitalizarFicha() {
+  if (!savedBeforeCapture(dm_, pedp_)) return;
+  ReceptionPause pause(dm_, ReceptionPause::Afterwards::SwitchOn);
+  widgets::notAvailable(dm_.prompter(), "Digitalización de la ficha dactiloscópica");
+}
+
+void TFPedP::LiveScan() {
+  ReceptionPause pause(dm_, ReceptionPause::Afterwards::PutBack);
+  if (!savedBeforeCapture(dm_, pedp_)) return;
+  if (dm_.GetAmb("LiveScan") != "Plano") return;  // no capture window for any other device
+  widgets::notAvailable(dm_.prompter(), "LiveScan");
+}
+
+void TFPedP::Documento() {
+  if (!savedBeforeCapture(dm_, pedp_)) return;
+  ReceptionPause pause(dm_, ReceptionPause::Afterwards::SwitchOn);
+  widgets::notAvailable(dm_.prompter(), "Digitalización de la documentación");
+}
+
+void TFPedP::Enviar() {
+  if (!rules_.validar_pedido_p()) return;
+  if (dm_.LiveScanEnabled && pedp_["VERIF_ID"].asInteger() < 1) {
+    // The operator's biometric confirmation cannot be given yet.
+    widgets::notAvailable(dm_.prompter(), "Identificación Biometrica");
+    return dm_.prompter().message("Lo sentimos, no se puede enviar el pedido sin la confirmación biometrica");
+  }
+  widgets::notAvailable(dm_.prompter(), "Enviar");
+}
+
+void TFPedP::Contestacion() {
+  Prompter& prompter = dm_.prompter();
+  const QString state = pedp_["C_EST"].asString();
+  if (state == "R") {
+    const QString reason = pedp_["X_RECHAZO"].asString().trimmed();
+    showRejection(prompter, reason);
+    if (!reason.isEmpty() && requestFileExists(dm_, "cp")) showAnswerImage();
+    return;
+  }
+  ReceptionPause pause(dm_, ReceptionPause::Afterwards::SwitchOn);
+  if (state != "C") return prompter.error("El pedido no ha sido contestado o rechazado");
+  const QString result = pedp_["C_RES"].asString();
+  if (result.isEmpty() || result == "N") return prompter.message("Verifique si el certificado está disponible en la web");
+  if (requestFileExists(dm_, "cp")) return showAnswerImage();
+  if (pedp_["N_CERT"].isNull())
+    return prompter.message(
+        "No existe el archivo con la imagen de la contestación\rni tampoco el número de carta certificada");
+  prompter.message("Pedido contestado por correo postal, certificada número: " + pedp_["N_CERT"].asString());
+}
+
+void TFPedP::showAnswerImage() { widgets::notAvailable(dm_.prompter(), "Visualización de Imagenes"); }
+
+void TFPedP::Buscar() {
+  windows_.BPed->Tabla = &pedp_;
+  widgets::Modal::show(*windows_.BPed);
+}
+
+void TFPedP::Comprobante() {
+  if (pedp_.isEmpty() || pedp_["C_PED"].asInteger() <= 0)
+    return dm_.prompter().message(
+        "Debe grabar los datos para obtener el número de pedido\rantes de imprimir el comprobante");
+  if (pedp_.state() != DataSetState::Browse) {
+    dm_.PostPermitted = true;
+    pedp_.post();
+  }
+  widgets::notAvailable(dm_.prompter(), "Comprobante");
+}
+
+void TFPedP::Regenerar() {
+  if (pedp_.isEmpty()) return;
+  if (dm_.prompter().show("Advertencia", "¿Está seguro que desea regenerar el código de seguridad?",
+                          PromptButtons::YesNo) != PromptAnswer::Yes)
+    return;
+  widgets::notAvailable(dm_.prompter(), "Actualización del código de seguridad");
+}
+
+void TFPedP::EstadoPelvar() { askCentralStatus(dm_, pedp_); }
+
+}  // namespace orq::requests

@@ -1,0 +1,45 @@
+#include "widgets/DBDateEdit.h"
+
+#include "base/UConfigRegional.h"
+
+namespace orq::widgets {
+
+DBDateEdit::DBDateEdit(store::DataSet& dataSet, const QString& fieldName, Prompter& prompter, QWidget* parent)
+    : QLineEdit(parent), FieldLink(dataSet, fieldName, prompter) {
+  setInputMask("99/99/9999;_");
+  connect(this, &QLineEdit::textEdited, this, &DBDateEdit::typed);
+  refresh();
+}
+
+bool DBDateEdit::blank() const { return QString(text()).remove('/').trimmed().isEmpty(); }
+
+QDate DBDateEdit::typedDate() const { return ParseShortDate(text()); }
+
+void DBDateEdit::refresh() {
+  const store::DataField* f = field();
+  const QDate date = f ? f->asDate() : QDate();
+  const bool shown = date.isValid() ? typedDate() == date : blank();
+  if (!typing_ && !shown) setText(date.isValid() ? FormatShortDate(date) : QString());
+  setReadOnly(!editing());
+}
+
+void DBDateEdit::typed() {
+  if (!blank() && !typedDate().isValid()) return;  // not a date yet
+  typing_ = true;
+  const bool written = write(blank() ? QVariant() : QVariant(typedDate()));
+  typing_ = false;
+  if (!written) refresh();
+}
+
+bool DBDateEdit::commit() {
+  if (!editing() || blank() || typedDate().isValid()) return true;
+  prompter().report("'" + text() + "' is not a valid date");
+  return false;
+}
+
+void DBDateEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (!commit()) refresh();
+}
+
+}  // namespace orq::widgets

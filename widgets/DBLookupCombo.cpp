@@ -1,0 +1,53 @@
+#include "widgets/DBLookupCombo.h"
+
+#include "store/FieldValues.h"
+
+namespace orq::widgets {
+
+DBLookupCombo::DBLookupCombo(store::DataSet& dataSet, const QString& fieldName, LookupList list, Prompter& prompter,
+                             QWidget* parent)
+    : QComboBox(parent), FieldLink(dataSet, fieldName, prompter), list_(std::move(list)) {
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setMinimumContentsLength(6);
+  list_.dataSet.addObserver(&watch_);
+  connect(this, &QComboBox::activated, this, &DBLookupCombo::chosen);
+  reload();
+}
+
+DBLookupCombo::~DBLookupCombo() { list_.dataSet.removeObserver(&watch_); }
+
+void DBLookupCombo::ListWatch::dataSetChanged(store::DataSet&, store::DataSetChange change) {
+  // Moving through the list changes nothing shown; new, changed or removed rows do.
+  if (change == store::DataSetChange::Rows || change == store::DataSetChange::State) combo_.reload();
+}
+
+void DBLookupCombo::reload() {
+  filling_ = true;
+  clear();
+  store::DataSet& rows = list_.dataSet;
+  const store::DataField* key = rows.active() ? rows.findField(list_.keyField) : nullptr;
+  const store::DataField* text = rows.active() ? rows.findField(list_.displayField) : nullptr;
+  if (key && text)
+    for (int i = 0; i < rows.recordCount(); ++i)
+      addItem(store::displayText(text->kind(), rows.valueAt(i, *text)), rows.valueAt(i, *key));
+  filling_ = false;
+  refresh();
+}
+
+void DBLookupCombo::refresh() {
+  if (filling_) return;
+  const store::DataField* f = field();
+  const QVariant key = f ? f->value() : QVariant();
+  int shown = -1;
+  if (!key.isNull())
+    for (int i = 0; i < count() && shown < 0; ++i)
+      if (store::valuesMatch(itemData(i), key, false, false)) shown = i;
+  setCurrentIndex(shown);
+  setInteractive(*this, editing());
+}
+
+void DBLookupCombo::chosen(int index) {
+  if (index >= 0) write(itemData(index));
+}
+
+}  // namespace orq::widgets

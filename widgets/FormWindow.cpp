@@ -1,0 +1,69 @@
+#include "widgets/FormWindow.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+
+namespace orq::widgets {
+namespace {
+
+// Line height of the text the windows were designed with (8-point sans serif at 96 dpi).
+constexpr double kDesignLineHeight = 13.0;
+// The text grows with the window up to this factor.
+constexpr double kLargestScale = 2.0;
+
+}  // namespace
+
+FormWindow::FormWindow(const QString& caption, QSize designSize, QWidget* parent)
+    : QDialog(parent), design_(designSize) {
+  setWindowTitle(caption);
+  setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+  setSizeGripEnabled(true);
+}
+
+QSize FormWindow::openingSize() const {
+  const double ratio = std::max(1.0, QFontMetrics(font()).height() / kDesignLineHeight);
+  QSize size = (QSizeF(design_) * ratio).toSize().expandedTo(minimumSizeHint());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
+  return size;
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    for (QPushButton* button : findChildren<QPushButton*>())
+      if (!button->isDefault()) button->setAutoDefault(false);
+    baseFontSize_ = font().pointSizeF();
+    opening_ = openingSize();
+    resize(opening_);
+    if (fixed_) {
+      setFixedSize(opening_);
+      setSizeGripEnabled(false);
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - QPoint(opening_.width() / 2, opening_.height() / 2));
+  }
+  QDialog::showEvent(event);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (!placed_ || opening_.isEmpty() || baseFontSize_ <= 0) return;
+  const double scale = std::clamp(std::min(double(width()) / opening_.width(), double(height()) / opening_.height()),
+                                  1.0, kLargestScale);
+  if (std::abs(scale - scale_) < 0.03) return;
+  scale_ = scale;
+  QFont scaled = font();
+  scaled.setPointSizeF(baseFontSize_ * scale);
+  setFont(scaled);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return event->ignore();
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace orq::widgets
