@@ -11,6 +11,7 @@ ORQ_PACKAGES=(
   clang libclang-rt-14-dev
   libzip-dev libleptonica-dev unzip
   libvmime-dev dovecot-pop3d dovecot-imapd python3-aiosmtpd
+  poppler-utils
 )
 
 orq_install_packages() {
