@@ -19,11 +19,13 @@ constexpr const char* kDocuments = "docu.tif";
 const QString kNotSent = "No se pudo enviar el pedido";
 const QString kAlreadySent = "Este pedido ya fue enviado\r¿Está seguro que desea volver a enviarlo?";
 
-// The fingerprint copies go whatever happens to the send.
-class DropPrintCopies {
+// The package's image copies go whatever happens to the send. docu.tif is also the working
+// file of the documentation being edited, which the next save of any request hands over to
+// that request: a copy left behind would end up as another request's documentation.
+class DropImageCopies {
  public:
-  explicit DropPrintCopies(std::function<void()> drop) : drop_(std::move(drop)) {}
-  ~DropPrintCopies() { drop_(); }
+  explicit DropImageCopies(std::function<void()> drop) : drop_(std::move(drop)) {}
+  ~DropImageCopies() { drop_(); }
 
  private:
   std::function<void()> drop_;
@@ -111,7 +113,7 @@ void RequestPackage::enviar_pedido() {
     return;
   }
   write(kPackage, OfficialPackage(dm_));
-  DropPrintCopies dropCopies([this] { remove({kPrints, kCard}); });
+  DropImageCopies dropCopies([this] { remove({kPrints, kCard, kDocuments}); });
   remove({kCard, kPrints});
   if (exists(prints)) copy(prints, kPrints);
   else if (exists(card)) copy(card, kCard);
@@ -156,7 +158,7 @@ void RequestPackage::enviar_pedido_p() {
   }
   if (state == "R" && !confirmed("Este pedido fue rechazado\r¿Está seguro que desea volver a enviarlo?")) return;
   write(kPackage, PersonalPackage(dm_, PackageLayout::Personal, identity_()));
-  DropPrintCopies dropCopies([this] { remove({kPrints, kCard}); });
+  DropImageCopies dropCopies([this] { remove({kPrints, kCard, kDocuments}); });
   remove({kCard});
   if (exists(card)) copy(card, kCard);
   remove({kPrints});

@@ -10,8 +10,9 @@
       drops one answer into the office mailbox. KIND: confirm, official, reject, rejectp,
       personal. Options: --n-expe N --state T|C|R --obs TEXT --n-cert TEXT --c-rechazo TEXT
       --c-res TEXT --no-image --tif-bytes N --resp-dat FILE (its bytes replace resp.dat)
-  centralsim drop DIR SUBJECT [--body TEXT] [--attach FILE]...
-      drops any message (not an answer, or a hand-made one) into the office mailbox.
+  centralsim drop DIR SUBJECT [--body TEXT] [--attach FILE]... [--raw FILE]
+      drops any message (not an answer, or a hand-made one) into the office mailbox;
+      --raw drops the message file as it is.
   centralsim received DIR
       prints what the central office received, one JSON object per line.
 
@@ -65,7 +66,8 @@ def serve(args):
             signal.signal(sig, lambda *_: done.set())
         if args.watch_stdin:
             threading.Thread(target=lambda: (sys.stdin.read(), done.set()), daemon=True).start()
-        done.wait()
+        while not done.wait(0.2):
+            pass
     finally:
         if controller:
             controller.stop()
@@ -87,6 +89,10 @@ def answer(args):
 
 def drop(args):
     state = load_state(args.dir)
+    if args.raw:
+        with open(args.raw, "rb") as f:
+            print(mailbox.drop(state["maildir"], f.read()))
+        return 0
     files = []
     for path in args.attach or []:
         with open(path, "rb") as f:
@@ -139,6 +145,7 @@ def main():
     p.add_argument("subject")
     p.add_argument("--body", default="")
     p.add_argument("--attach", action="append")
+    p.add_argument("--raw", help="a whole message file, dropped as it is (SUBJECT is then ignored)")
     p.set_defaults(run=drop)
     p = commands.add_parser("received")
     p.add_argument("dir")

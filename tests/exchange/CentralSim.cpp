@@ -1,0 +1,128 @@
+#include "tests/exchange/CentralSim.h"
+
+#include <QJsonDocument>
+#include <csignal>
+#include <fstream>
+#include <stdexcept>
+
+namespace orq::test {
+namespace {
+
+const QString kPython = "/usr/bin/python3";
+
+}  // namespace
+
+CentralSim::CentralSim() { start(); }
+
+CentralSim::~CentralSim() { stop(); }
+
+void CentralSim::start() {
+  server_.setProgram(kPython);
+  server_.setArguments({CENTRALSIM_PATH, "serve", QString::fromStdString(folder_.path().string()), "--watch-stdin"});
+  server_.setProcessChannelMode(QProcess::SeparateChannels);
+  server_.start();
+  if (!server_.waitForStarted(10000)) throw std::runtime_error("centralsim did not start");
+  QByteArray line;
+  while (!line.contains('\n')) {
+    if (!server_.waitForReadyRead(30000))
+      throw std::runtime_error("centralsim printed no ports: " + server_.readAllStandardError().toStdString());
+    line += server_.readAllStandardOutput();
+  }
+  for (const QByteArray& item : line.trimmed().split(' ')) {
+    const QList<QByteArray> pair = item.split('=');
+    if (pair.size() != 2) continue;
+    const int port = pair[1].toInt();
+    if (pair[0] == "pop3") pop3 = port;
+    if (pair[0] == "imap") imap = port;
+    if (pair[0] == "smtp") smtp = port;
+  }
+}
+
+void CentralSim::stop() {
+  if (server_.state() == QProcess::NotRunning) return;
+  server_.closeWriteChannel();
+  if (!server_.waitForFinished(15000)) {
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) server_.kill();
+    server_.waitForFinished(5000);
+  }
+}
+
+void CentralSim::restart() {
+  stop();
+  start();
+}
+
+void CentralSim::configure(store::Tdm& dm) const {
+  dm.SetAmb("pop3Name", "127.0.0.1");
+  dm.SetAmb("pop3Port", QString::number(pop3));
+  dm.SetAmb("pop3User", "regional12");
+  dm.SetAmb("pop3PwdE", store::Tdm::Complement(kPassword));
+  dm.SetAmb("smtpName", "127.0.0.1");
+  dm.SetAmb("smtpPort", QString::number(smtp));
+  dm.SetAmb("userEmail", "regional12@orq-central.test");
+  dm.SetAmb("emailFwd", kForward);
+}
+
+QString CentralSim::run(const QStringList& args) const {
+  QProcess tool;
+  tool.start(kPython, QStringList{CENTRALSIM_PATH} + args);
+  if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+    throw std::runtime_error("centralsim " + args.join(' ').toStdString() + ": " +
+                             tool.readAllStandardError().toStdString());
+  return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+void CentralSim::answer(const QStringList& args) const {
+  run(QStringList{"answer", QString::fromStdString(folder_.path().string())} + args);
+}
+
+void CentralSim::drop(const QString& subject, const std::vector<std::filesystem::path>& attachments) const {
+  QStringList args{"drop", QString::fromStdString(folder_.path().string()), subject};
+  for (const auto& file : attachments) args << "--attach" << QString::fromStdString(file.string());
+  run(args);
+}
+
+void CentralSim::dropRaw(const std::string& message) const {
+  const auto path = folder_.path() / "raw.eml";
+  writeFile(path, message);
+  run({"drop", QString::fromStdString(folder_.path().string()), "-", "--raw", QString::fromStdString(path.string())});
+}
+
+std::vector<QJsonObject> CentralSim::received() const {
+  std::vector<QJsonObject> messages;
+  for (const QString& line : run({"received", QString::fromStdString(folder_.path().string())}).split('\n'))
+    if (!line.trimmed().isEmpty()) messages.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
+  return messages;
+}
+
+std::filesystem::path CentralSim::receivedFile(int number, const QString& name) const {
+  char stem[16];
+  std::snprintf(stem, sizeof stem, "%04d", number);
+  return folder_.path() / "received" / stem / name.toStdString();
+}
+
+int CentralSim::mailboxCount() const {
+  int count = 0;
+  for (const char* sub : {"new", "cur"}) {
+    const auto dir = folder_.path() / "mail" / "regional12" / sub;
+    if (std::filesystem::exists(dir))
+      for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++count;
+  }
+  return count;
+}
+
+void CentralSim::killMailbox() const {
+  const QJsonObject state =
+      QJsonDocument::fromJson(QByteArray::fromStdString(readFile(folder_.path() / "state.json"))).object();
+  const int group = state.value("dovecot_group").toInt();
+  if (group > 0) ::kill(-group, SIGKILL);
+}
+
+void CentralSim::refuseSmtp(bool refuse) const {
+  const auto flag = folder_.path() / "refuse-smtp";
+  if (refuse) writeFile(flag, "");
+  else std::filesystem::remove(flag);
+}
+
+}  // namespace orq::test

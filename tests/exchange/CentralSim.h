@@ -1,0 +1,61 @@
+// The central office simulator (tools/centralsim) for one test: started on free loopback
+// ports in a folder of its own, its real Dovecot as the office mailbox and its SMTP server as
+// the central address; stopped (with every server it started) when the object goes, and also
+// when the test process dies, since the simulator ends as soon as its standard input closes.
+#pragma once
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <filesystem>
+#include <vector>
+
+#include "store/UdmReg.h"
+#include "tests/support/TempFolder.h"
+
+namespace orq::test {
+
+class CentralSim {
+ public:
+  CentralSim();
+  ~CentralSim();
+  CentralSim(const CentralSim&) = delete;
+  CentralSim& operator=(const CentralSim&) = delete;
+
+  // Points the installation's mail account at the simulator (the settings the account
+  // window stores) with the forwarding address kForward.
+  void configure(store::Tdm& dm) const;
+
+  // `centralsim answer DIR ARGS...`: one answer dropped into the office mailbox.
+  void answer(const QStringList& args) const;
+  // `centralsim drop DIR SUBJECT [--attach FILE]...`.
+  void drop(const QString& subject, const std::vector<std::filesystem::path>& attachments = {}) const;
+  // A whole message, dropped as it is.
+  void dropRaw(const std::string& message) const;
+  // What the central address received, oldest first.
+  std::vector<QJsonObject> received() const;
+  // A received message's attachment file.
+  std::filesystem::path receivedFile(int number, const QString& name) const;
+  // Messages in the office mailbox now.
+  int mailboxCount() const;
+  // Kills every Dovecot process at once, as a crash of the server would.
+  void killMailbox() const;
+  // Starts the simulator again on the same folder (the mailbox keeps its messages).
+  void restart();
+  // The SMTP server refuses every message while set.
+  void refuseSmtp(bool refuse) const;
+
+  int pop3 = 0, imap = 0, smtp = 0;
+  static constexpr const char* kForward = "reenvios@orq-central.test";
+  static constexpr const char* kPassword = "secreto";
+
+ private:
+  void start();
+  void stop();
+  QString run(const QStringList& args) const;
+
+  TempFolder folder_;
+  QProcess server_;
+};
+
+}  // namespace orq::test

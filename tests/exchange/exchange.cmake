@@ -1,0 +1,15 @@
+# The mail exchange (included from tests/CMakeLists.txt): the package, answer files and
+# processing without servers; the transport and the reception against the central office
+# simulator's real Dovecot and SMTP server.
+add_library(orq_test_centralsim STATIC ${CMAKE_CURRENT_LIST_DIR}/CentralSim.cpp)
+target_link_libraries(orq_test_centralsim PUBLIC orq_store orq_test_support Qt6::Core)
+target_compile_definitions(orq_test_centralsim PRIVATE
+  CENTRALSIM_PATH="${CMAKE_SOURCE_DIR}/tools/centralsim/centralsim.py")
+
+add_executable(exchange_tests
+  ${CMAKE_CURRENT_LIST_DIR}/AnswerFilesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PackageTest.cpp
+  support/QtTestMain.cpp
+)
+target_link_libraries(exchange_tests orq_exchange orq_requests orq_install orq_test_centralsim PkgConfig::ORQ_TIFF)
+gtest_discover_tests(exchange_tests)
