@@ -13,3 +13,11 @@ add_executable(exchange_tests
 )
 target_link_libraries(exchange_tests orq_exchange orq_requests orq_install orq_test_centralsim PkgConfig::ORQ_TIFF)
 gtest_discover_tests(exchange_tests)
+
+add_executable(mail_integration_tests
+  ${CMAKE_CURRENT_LIST_DIR}/MailTransportTest.cpp
+  support/QtTestMain.cpp
+)
+target_link_libraries(mail_integration_tests orq_exchange orq_requests orq_install orq_test_centralsim
+  PkgConfig::ORQ_TIFF Qt6::Test)
+gtest_discover_tests(mail_integration_tests PROPERTIES TIMEOUT 120)
