@@ -16,6 +16,7 @@ gtest_discover_tests(exchange_tests)
 
 add_executable(mail_integration_tests
   ${CMAKE_CURRENT_LIST_DIR}/MailTransportTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReceptionTest.cpp
   support/QtTestMain.cpp
 )
 target_link_libraries(mail_integration_tests orq_exchange orq_requests orq_install orq_test_centralsim
