@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$out"
-reference=$src/../shared/fixtures/fingerprints/finger_500x500_0.75.wsq
+reference=$src/tests/fixtures/fingerprints/finger_500x500_0.75.wsq
 [ -f "$reference" ] && cp "$reference" "$out/reference.wsq"
 for spec in "whorl 40x48" "arch 64x64" "left-loop 101x37"; do
   set -- $spec

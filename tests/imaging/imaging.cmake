@@ -1,6 +1,6 @@
 # Tests of the WSQ codec, the finger images and archives, the converter programs and the
 # synthetic finger generator. The reference fingerprints live beside the project.
-set(ORQ_FINGERPRINT_FIXTURES ${CMAKE_SOURCE_DIR}/../shared/fixtures/fingerprints)
+set(ORQ_FINGERPRINT_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/fingerprints)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LEPTONICA REQUIRED IMPORTED_TARGET lept)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
