@@ -9,6 +9,8 @@ using store::Tdm;
 void permitPostOnlyForSave(Tdm& dm, NavigatorAction action) { dm.PostPermitted = action == NavigatorAction::Post; }
 
 NavigatorVerdict refuse(Tdm& dm, const QString& message) {
+  // A refused save is no permission for the next save that nobody asked for.
+  dm.PostPermitted = false;
   dm.prompter().message(message);
   return NavigatorVerdict::Refuse;
 }

@@ -212,11 +212,12 @@ void DataSet::setRecNo(int recNo) {
 
 QVariant DataSet::valueAt(int position, const DataField& field) {
   requireActive();
-  if (position == position_ && state_ != DataSetState::Insert) return buffer_[field.index_];
-  if (field.role_ == FieldRole::Calculated || position < 0 || position >= int(rows_.size())) return {};
-  const Row row = fetch(rows_[size_t(position)]);
+  const bool current = position == position_ && state_ != DataSetState::Insert;
+  if (current && field.role_ != FieldRole::Lookup) return buffer_[field.index_];
+  if (!current && (field.role_ == FieldRole::Calculated || position < 0 || position >= int(rows_.size()))) return {};
+  const Row row = current ? Row(buffer_.begin(), buffer_.begin() + long(columnCount_)) : fetch(rows_[size_t(position)]);
   if (field.role_ == FieldRole::Data) return row[field.index_];
-  // A look-up field is sought from the row's own key.
+  // A look-up field is sought from the row's own key, in the look-up table as it is now.
   const DataField* key = findField(field.keyField_);
   const QVariant keyValue = key && key->role_ == FieldRole::Data ? row[key->index_] : QVariant();
   if (keyValue.isNull() || !field.lookupDataSet_->active()) return {};

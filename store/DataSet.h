@@ -136,7 +136,8 @@ class DataSet {
   void setRecNo(int recNo);
   // A data or look-up field's value in the row at a 0-based position, without moving the
   // cursor (what a grid paints). The current row gives its buffer, with the clerk's unsaved
-  // changes; calculated fields of other rows are null.
+  // changes; look-ups are sought afresh (the look-up table may have opened or changed since
+  // the row was read); calculated fields of other rows are null.
   QVariant valueAt(int position, const DataField& field);
   bool locate(const QStringList& fieldNames, const QVariantList& values, LocateOptions options = {});
   // Positions on the first row whose index key equals `values` through the index.

@@ -43,6 +43,7 @@ QWidget* TFPedP::buildRequest() {
   auto* group = new QGroupBox("Datos del Pedido");
   auto* grid = new QGridLayout(group);
   grid->setVerticalSpacing(3);
+  // The priority and state texts are sought afresh: their tables open after `pedp`.
   const auto bold = [](widgets::DBText* text, const QString& hint = {}) {
     QFont font = text->font();
     font.setBold(true);
@@ -52,8 +53,8 @@ QWidget* TFPedP::buildRequest() {
   };
   addRow(*grid, "Pedido:",
          {{bold(c.text("C_PED")), 2}, "Nro.Exp.:", {bold(c.text("N_EXPE"), "Número de Expediente"), 2}, "Prior.:",
-          {bold(c.text("X_PRIOR"), "Prioridad"), 2}, "Fecha:", {bold(c.text("F_PED")), 2}, "Estado:",
-          {bold(c.text("x_est"), "Estado del pedido"), 3}});
+          {bold(c.text("C_PRIOR", *dm_.prior, "C_PRIOR", "X_PRIOR"), "Prioridad"), 2}, "Fecha:",
+          {bold(c.text("F_PED")), 2}, "Estado:", {bold(c.text("C_EST", *dm_.Est, "C_EST", "X_EST"), "Estado del pedido"), 3}});
   slipCode_ = c.capitals("C_PAGO");
   paymentDate_ = c.date("F_PAGO");
   procedure_ = c.list("C_TRAM", *dm_.tram, "C_TRAM", "X_TRAM");
