@@ -2,6 +2,7 @@
 // every callback turns an exception into an error message SQLite reports for the statement.
 #include "store/sql/DbfModule.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ struct DbfVtab : sqlite3_vtab {
   StatementTables& tables;
   size_t index;
   std::vector<ScanPlan> plans;  // idxNum of xBestIndex is a place in this list
+  // What each seek found, by plan and values, for the statement's life: the inner loop of a
+  // join seeks the same few keys again and again (every request's body). Any change to the
+  // table forgets it.
+  std::map<std::string, std::shared_ptr<const FetchedRows>> sought;
 };
 
 struct DbfCursor : sqlite3_vtab_cursor {
@@ -27,9 +32,21 @@ struct DbfCursor : sqlite3_vtab_cursor {
   DbfVtab& vtab() { return *static_cast<DbfVtab*>(pVtab); }
   const ScanPlan& plan() { return vtab().plans.at(planIndex); }
   size_t planIndex = 0;
-  FetchedRows rows;
+  std::shared_ptr<const FetchedRows> rows;
   size_t at = 0;
 };
+
+// The plan and the values a filter was called with, as one text.
+std::string filterKey(int idxNum, int argc, sqlite3_value** argv) {
+  std::string key = std::to_string(idxNum);
+  for (int k = 0; k < argc; ++k) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[k]));
+    key += '\0';
+    key += char('0' + sqlite3_value_type(argv[k]));
+    if (text) key.append(text, size_t(sqlite3_value_bytes(argv[k])));
+  }
+  return key;
+}
 
 template <typename Body>
 int guarded(sqlite3_vtab* vtab, const Body& body) {
@@ -133,6 +150,13 @@ int filter(sqlite3_vtab_cursor* base, int idxNum, const char*, int argc, sqlite3
   return guarded(&vtab, [&] {
     cursor->planIndex = size_t(idxNum);
     const ScanPlan& plan = cursor->plan();
+    cursor->at = 0;
+    const std::string key = plan.seekTag ? filterKey(idxNum, argc, argv) : std::string();
+    if (plan.seekTag)
+      if (const auto found = vtab.sought.find(key); found != vtab.sought.end()) {
+        cursor->rows = found->second;
+        return SQLITE_OK;
+      }
     dbf::Table& table = vtab.table();
     std::vector<std::optional<dbf::Value>> keys;
     std::vector<std::optional<std::string>> prefixes;
@@ -144,8 +168,8 @@ int filter(sqlite3_vtab_cursor* base, int idxNum, const char*, int argc, sqlite3
       else
         prefixes.emplace_back();
     }
-    cursor->rows = fetchRows(table, plan, keys, vtab.tables.recordsVisited, prefixes);
-    cursor->at = 0;
+    cursor->rows = std::make_shared<const FetchedRows>(fetchRows(table, plan, keys, vtab.tables.recordsVisited, prefixes));
+    if (plan.seekTag) vtab.sought.emplace(key, cursor->rows);
     return SQLITE_OK;
   });
 }
@@ -157,7 +181,7 @@ int next(sqlite3_vtab_cursor* cursor) {
 
 int eof(sqlite3_vtab_cursor* base) {
   auto* cursor = static_cast<DbfCursor*>(base);
-  return cursor->at >= cursor->rows.recnos.size();
+  return cursor->at >= cursor->rows->recnos.size();
 }
 
 int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int i) {
@@ -169,8 +193,8 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int i) {
     dbf::Table& table = cursor->vtab().table();
     const ScanPlan& plan = cursor->plan();
     const int slot = plan.slotOf.at(size_t(i));
-    const dbf::Value value = slot >= 0 ? cursor->rows.values[cursor->at * plan.slots + size_t(slot)]
-                                       : table.read(cursor->rows.recnos[cursor->at]).values.at(size_t(i));
+    const dbf::Value value = slot >= 0 ? cursor->rows->values[cursor->at * plan.slots + size_t(slot)]
+                                       : table.read(cursor->rows->recnos[cursor->at]).values.at(size_t(i));
     resultValue(context, table.fields()[size_t(i)], value);
   } catch (const std::exception& e) {
     sqlite3_result_error(context, e.what(), -1);
@@ -180,7 +204,7 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int i) {
 
 int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* out) {
   auto* cursor = static_cast<DbfCursor*>(base);
-  *out = cursor->rows.recnos[cursor->at];
+  *out = cursor->rows->recnos[cursor->at];
   return SQLITE_OK;
 }
 
@@ -188,6 +212,7 @@ int update(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64* ne
   auto* vtab = static_cast<DbfVtab*>(base);
   return guarded(base, [&] {
     dbf::Table& table = vtab->table();
+    vtab->sought.clear();
     if (argc == 1) {
       table.setDeleted(uint32_t(sqlite3_value_int64(argv[0])), true);
       return SQLITE_OK;

@@ -82,7 +82,22 @@ TEST_F(IndexUseTest, JoinSeeksTheBodyOfEachRequest) {
   EXPECT_NE(plan(query).find("seek C_ORG"), std::string::npos) << plan(query);
   const ResultSet result = sql_.select(query);
   EXPECT_EQ(firstColumn(result), (std::vector<double>{7, 12}));
-  EXPECT_EQ(sql_.recordsVisited(), 4u + kRecords + 2u);  // one scan of ped, one record per seek
+  EXPECT_EQ(sql_.recordsVisited(), 4u + kRecords + 1u);  // one scan of ped; their one body sought once
+}
+
+TEST_F(IndexUseTest, AJoinSeeksEachBodyOnceAndFindsWhatAScanFinds) {
+  // Every request's body: the same three keys thousands of times.
+  const std::string seeking =
+      "SELECT ped.c_ped, org.x_org FROM \"ped.DBF\" ped, \"org.DBF\" org WHERE ( ped.c_org = org.c_org ) "
+      "ORDER BY ped.c_ped";
+  const std::string scanning =
+      "SELECT ped.c_ped, org.x_org FROM \"ped.DBF\" ped, \"org.DBF\" org WHERE ( ped.c_org = org.c_org + 0 ) "
+      "ORDER BY ped.c_ped";
+  const ResultSet sought = sql_.select(seeking);
+  EXPECT_EQ(sql_.recordsVisited(), 4u + kRecords + 2u);  // bodies 1 and 2; body 3 is not there
+  const ResultSet scanned = sql_.select(scanning);
+  EXPECT_EQ(sought.rows, scanned.rows);
+  EXPECT_EQ(sought.rows.size(), 3u + kRecords);
 }
 
 TEST_F(IndexUseTest, ChangesKeepTheIndexInStepAndDeletedRecordsVanish) {
