@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     quality.push_back(*reference);
     speed.push_back(*reference);
   } else {
-    std::cout << "(the reference fingerprint is not beside the project; synthetic fingers only)\n\n";
+    std::cout << "(the reference fingerprint is not in tests/fixtures/fingerprints; synthetic fingers only)\n\n";
   }
   quality.push_back(bench::syntheticFinger(500, 500, 1, 1));
   quality.push_back(bench::syntheticFinger(800, 750, 3, 2));

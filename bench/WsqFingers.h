@@ -22,7 +22,7 @@ struct GreyFinger {
   std::vector<uint8_t> pixels;
 };
 
-// The reference fingerprint, 500 × 500, when the fixtures are beside the project.
+// The reference fingerprint, 500 × 500, when its fixture is there.
 std::optional<GreyFinger> referenceFinger();
 // Its WSQ file made by the standard encoder at 0.75, and that file as the standard decoder
 // decodes it.

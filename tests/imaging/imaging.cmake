@@ -1,5 +1,5 @@
 # Tests of the WSQ codec, the finger images and archives, the converter programs and the
-# synthetic finger generator. The reference fingerprints live beside the project.
+# synthetic finger generator. The reference fingerprints are in tests/fixtures/fingerprints.
 set(ORQ_FINGERPRINT_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/fingerprints)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LEPTONICA REQUIRED IMPORTED_TARGET lept)
