@@ -11,6 +11,12 @@ DBDateEdit::DBDateEdit(store::DataSet& dataSet, const QString& fieldName, Prompt
   refresh();
 }
 
+QSize DBDateEdit::minimumSizeHint() const {
+  QSize hint = QLineEdit::minimumSizeHint();
+  hint.setWidth(std::max(hint.width(), fontMetrics().horizontalAdvance("00/00/0000") + 14));
+  return hint;
+}
+
 bool DBDateEdit::blank() const { return QString(text()).remove('/').trimmed().isEmpty(); }
 
 QDate DBDateEdit::typedDate() const { return ParseShortDate(text()); }

@@ -15,6 +15,9 @@ class DBDateEdit : public QLineEdit, public FieldLink {
 
  public:
   DBDateEdit(store::DataSet& dataSet, const QString& fieldName, Prompter& prompter, QWidget* parent = nullptr);
+  // Room for the whole date.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override { return minimumSizeHint(); }
 
  protected:
   void refresh() override;

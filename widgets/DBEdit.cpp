@@ -37,6 +37,13 @@ void DBEdit::applyField() {
   setMaxLength(width);
 }
 
+QSize DBEdit::minimumSizeHint() const {
+  QSize hint = QLineEdit::minimumSizeHint();
+  const int characters = std::min(maxLength(), 9);
+  hint.setWidth(std::max(hint.width(), fontMetrics().horizontalAdvance(QString(characters, '0')) + 12));
+  return hint;
+}
+
 void DBEdit::refresh() {
   applyField();
   const store::DataField* f = field();

@@ -22,6 +22,10 @@ class DBEdit : public QLineEdit, public FieldLink {
  public:
   DBEdit(store::DataSet& dataSet, const QString& fieldName, Prompter& prompter, EditOptions options = {},
          QWidget* parent = nullptr);
+  // Room for the field's whole width when short, for nine characters otherwise; a window's
+  // layout shares out the rest.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override { return minimumSizeHint(); }
 
  protected:
   void refresh() override;

@@ -8,7 +8,7 @@ DBLookupCombo::DBLookupCombo(store::DataSet& dataSet, const QString& fieldName, 
                              QWidget* parent)
     : QComboBox(parent), FieldLink(dataSet, fieldName, prompter), list_(std::move(list)) {
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  setMinimumContentsLength(6);
+  setMinimumContentsLength(8);
   list_.dataSet.addObserver(&watch_);
   connect(this, &QComboBox::activated, this, &DBLookupCombo::chosen);
   reload();

@@ -10,6 +10,7 @@ DBText::DBText(store::DataSet& dataSet, const QString& fieldName, Prompter& prom
     : QLabel(parent), FieldLink(dataSet, fieldName, prompter) {
   setFrameShape(QFrame::StyledPanel);
   setTextInteractionFlags(Qt::NoTextInteraction);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);  // one line, like the edits beside it
   refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/DataGrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QItemSelectionModel>
 
 #include "base/UConfigRegional.h"
@@ -91,12 +92,17 @@ DataGrid::DataGrid(store::DataSet& dataSet, QList<GridColumn> columns, Prompter&
   setSelectionMode(QAbstractItemView::SingleSelection);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setStretchLastSection(true);
+  // A column is never narrower than its title.
   for (int i = 0; i < columns.size(); ++i)
-    if (columns[i].width > 0) setColumnWidth(i, columns[i].width);
+    if (columns[i].width > 0) setColumnWidth(i, std::max(columns[i].width, horizontalHeader()->sectionSizeHint(i)));
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) { emit titleClicked(model_->columns().value(column).field); });
   connect(model_, &DataGridModel::currentRowChanged, this, &DataGrid::followDataSet);
-  connect(model_, &QAbstractItemModel::modelReset, this, [this] { followDataSet(model_->currentRow()); });
+  // New rows are shown from their first column.
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    followDataSet(model_->currentRow());
+    horizontalScrollBar()->setValue(0);
+  });
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
     if (following_ || !current.isValid() || current.row() == model_->currentRow()) return;
     runGuarded(prompter_, [&] { model_->dataSet().setRecNo(current.row() + 1); });

@@ -10,8 +10,10 @@
 namespace orq::widgets {
 namespace {
 
-// Line height of the text the windows were designed with (8-point sans serif at 96 dpi).
+// Line height and average character width of the text the windows were designed with
+// (8-point sans serif at 96 dpi).
 constexpr double kDesignLineHeight = 13.0;
+constexpr double kDesignCharWidth = 5.0;
 // The text grows with the window up to this factor.
 constexpr double kLargestScale = 2.0;
 
@@ -25,8 +27,10 @@ FormWindow::FormWindow(const QString& caption, QSize designSize, QWidget* parent
 }
 
 QSize FormWindow::openingSize() const {
-  const double ratio = std::max(1.0, QFontMetrics(font()).height() / kDesignLineHeight);
-  QSize size = (QSizeF(design_) * ratio).toSize().expandedTo(minimumSizeHint());
+  const QFontMetrics metrics(font());
+  const double wider = std::max(1.0, metrics.averageCharWidth() / kDesignCharWidth);
+  const double taller = std::max(1.0, metrics.height() / kDesignLineHeight);
+  QSize size = QSizeF(design_.width() * wider, design_.height() * taller).toSize().expandedTo(minimumSizeHint());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
   return size;
 }

@@ -1,7 +1,7 @@
 // FormWindow: a window of the program laid out for a design size. It opens at that size
-// scaled by how much taller our text is than the design's (so the same rows fit), never
-// smaller than its controls need, centred on the screen; when the clerk enlarges it, the
-// text grows with it so the controls keep their proportions.
+// scaled by how much wider and taller our text is than the design's (so the same rows fit),
+// never smaller than its controls need, centred on the screen; when the clerk enlarges it,
+// the text grows with it so the controls keep their proportions.
 //
 // As in the program's other windows, Enter presses only a button the window makes its
 // default, and Escape does not close the window.

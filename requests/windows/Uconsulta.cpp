@@ -36,6 +36,7 @@ TFConsulta::TFConsulta(store::Tdm& dm, RequestWindows& windows, QWidget* parent)
   tables_[0]->setChecked(true);
   top->addWidget(choice);
   pages_ = new QTabWidget;
+  pages_->setUsesScrollButtons(false);  // every page's caption whole
   pages_->addTab(buildCodePage(), "Por Código de Pedido");
   pages_->addTab(buildNamesPage(), "Por Apellidos y Nombres");
   pages_->addTab(buildDocumentPage(), "Por Número de Documento");
@@ -47,15 +48,15 @@ TFConsulta::TFConsulta(store::Tdm& dm, RequestWindows& windows, QWidget* parent)
   layout->addLayout(top);
 
   grid_ = new widgets::DataGrid(query_,
-                                {{"C_PED", "Código de Pedido", 0},
-                                 {"X_APE1", "Apellido 1", 0},
-                                 {"X_APE2", "Apellido 2", 0},
-                                 {"X_NOM1", "Nombre 1", 0},
-                                 {"X_NOM2", "Nombre 2", 0},
-                                 {"X_NOM3", "Nombre 3", 0},
-                                 {"C_SEXO", "Sexo", 0},
-                                 {"F_NAC", "Fecha de Nacimiento", 0},
-                                 {"N_EDAD", "Edad", 0},
+                                {{"C_PED", "Código de Pedido", 110},
+                                 {"X_APE1", "Apellido 1", 90},
+                                 {"X_APE2", "Apellido 2", 90},
+                                 {"X_NOM1", "Nombre 1", 90},
+                                 {"X_NOM2", "Nombre 2", 90},
+                                 {"X_NOM3", "Nombre 3", 90},
+                                 {"C_SEXO", "Sexo", 40},
+                                 {"F_NAC", "Fecha de Nacimiento", 140},
+                                 {"N_EDAD", "Edad", 45},
                                  {"N_DOC", "Documento", 0}},
                                 dm.prompter());
   grid_->setReadOnly(true);

@@ -23,7 +23,6 @@ TFped::TFped(store::Tdm& dm, RequestWindows& windows, QWidget* parent)
   layout->addWidget(buildHeader());
   layout->addWidget(buildBody());
   layout->addWidget(buildPerson());
-  layout->addStretch(1);
   layout->addWidget(buildButtons());
   fingerprints_.addAction("&Digitalizar Ficha", this, [this] { run(&TFped::DigitalizarFicha); });
   fingerprints_.addAction("&LiveScan", this, [this] { run(&TFped::LiveScan); });
@@ -33,6 +32,7 @@ TFped::TFped(store::Tdm& dm, RequestWindows& windows, QWidget* parent)
 QWidget* TFped::buildHeader() {
   const Controls c(ped_, dm_.prompter());
   auto* header = new QWidget;
+  header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* line = new QHBoxLayout(header);
   line->setContentsMargins(0, 0, 0, 0);
   line->addWidget(new QLabel("Código de Pedido:"));
@@ -99,7 +99,7 @@ QWidget* TFped::buildPerson() {
   nationality->setBuddy(nationalities);
   addRow(*grid, "Sexo:",
          {{c.list("C_SEXO", *dm_.sexo, "C_SEXO", "X_SEXO"), 2}, {c.clear("C_SEXO"), 0}, {nationality, 0},
-          {nationalities, 3}, {c.clear("C_NAC"), 0}, "Fecha de Nacimiento:", {c.date("F_NAC"), 2}, "Edad presunta:",
+          {nationalities, 4}, {c.clear("C_NAC"), 0}, "Fecha de Nacimiento:", {c.date("F_NAC"), 2}, "Edad presunta:",
           {c.edit("N_EDAD"), 1}});
   addRow(*grid, "Tipo Doc.:",
          {{c.list("C_TDOC", *dm_.tdoc, "C_TDOC", "X_TDOC"), 3}, {c.clear("C_TDOC"), 0}, "Prefijo:",
@@ -140,6 +140,7 @@ QWidget* TFped::buildPerson() {
 
 QWidget* TFped::buildButtons() {
   auto* panel = new QWidget;
+  panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* rows = new QVBoxLayout(panel);
   rows->setContentsMargins(0, 0, 0, 0);
   navigator_ = new widgets::DataNavigator(ped_, dm_.prompter());

@@ -32,7 +32,6 @@ TFPedP::TFPedP(store::Tdm& dm, RequestRules& rules, RequestWindows& windows, QWi
   layout->addWidget(buildRequest());
   layout->addWidget(buildAddress());
   layout->addWidget(buildPerson());
-  layout->addStretch(1);
   layout->addWidget(buildButtons());
   fingerprints_.addAction("&Digitalizar Ficha", this, [this] { run(&TFPedP::DigitalizarFicha); });
   fingerprints_.addAction("&LiveScan", this, [this] { run(&TFPedP::LiveScan); });
@@ -125,6 +124,7 @@ QWidget* TFPedP::buildPerson() {
 
 QWidget* TFPedP::buildButtons() {
   auto* panel = new QWidget;
+  panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* line = new QHBoxLayout(panel);
   line->setContentsMargins(0, 0, 0, 0);
   navigator_ = new widgets::DataNavigator(pedp_, dm_.prompter());

@@ -62,6 +62,7 @@ void expectColumns(const Row& row, const Row& expected, const char* table) {
 }
 
 TEST_F(WindowsTest, AClerkEntersAnOfficialRequestWithAnAliasAndAPersonalRequest) {
+  dm.SetAmb("m_es_suc", "S");  // a branch office: every control shows
   TFped& official = *windows.Ped;
   official.show();
   official.Navigator().click(NavigatorButton::Insert);
