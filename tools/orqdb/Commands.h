@@ -21,6 +21,7 @@ int deleteCommand(const Args& args);
 int sqlCommand(const Args& args);
 int startCommand(const Args& args);
 int verifyCommand(const Args& args);
+int printCommand(const Args& args);
 
 // A usage mistake: main prints the usage text and exits 2.
 struct UsageError {

@@ -23,7 +23,9 @@ constexpr const char* kUsage =
     "  start DIR                        run the program's start-up on DIR without windows\n"
     "  verificar ficha|documentacion FILE\n"
     "                                   the card or document image rules on FILE: prints the\n"
-    "                                   message a clerk would see; exit 1 when it fails\n";
+    "                                   message a clerk would see; exit 1 when it fails\n"
+    "  imprimir DIR oficio|ficha|comprobante|contestacion C_PED --pdf FILE [--imagen BMP]\n"
+    "                                   the request's printed document as a PDF file\n";
 
 }  // namespace
 
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
       {"check", checkCommand},     {"reindex", reindexCommand}, {"pack", packCommand},
       {"put", putCommand},         {"set", setCommand},         {"delete", deleteCommand},
       {"sql", sqlCommand},         {"start", startCommand},     {"verificar", verifyCommand},
+      {"imprimir", printCommand},
   };
   if (argc < 2 || !commands.count(argv[1])) {
     std::cerr << kUsage;
