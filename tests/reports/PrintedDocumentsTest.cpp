@@ -54,6 +54,10 @@ void expectInOrder(const std::string& text, const std::vector<std::string>& need
   }
 }
 
+bool onePage(const std::string& pdf) {
+  return std::regex_search(shell("pdfinfo " + pdf).out, std::regex("Pages: +1\n"));
+}
+
 constexpr const char* kOfficialRequest =
     "C_PED=7 C_REG=3 F_PED=05/03/2026 X_LOC=ALDORIA X_DOM='CALLE DEL OLMO 12' X_SEC=SEGUNDA C_ORG=1 C_TDEL=100 "
     "N_CAUSA=123/26 X_APE1=PEREZ X_APE2=SOLANO X_NOM1=ANA X_NOM2=LUZ C_SEXO=M C_NAC=1 N_DOC=12345678 "
@@ -82,6 +86,82 @@ TEST_F(PrintedDocumentsTest, LetterWithoutIssuingProvinceOrAliasesPrintsNoExpPor
   const std::string text = printed("oficio", 7);
   EXPECT_TRUE(std::regex_search(text, std::regex("PEREZ SOLANO\n"))) << text;
   EXPECT_TRUE(std::regex_search(text, std::regex("12345678\n"))) << text;
+}
+
+constexpr const char* kPersonalRequest =
+    "C_PED=12 C_REG=41 F_PED=05/03/2026 X_APE1=GOMEZ X_APE2=LARA X_NOM1=EVA X_NOM2=SOL C_SEXO=F C_NAC=1 "
+    "F_NAC=09/11/1991 C_TDOC=DI N_DOC=23456789 X_NOMPADR1=TOMAS X_APEMADR1=LARA X_APEMADR2=PINO "
+    "X_NOMMADR1=ROSA X_NOMMADR2=MARIA C_TRAM=1 C_PAGO=PAGO-0042 C_SEGUR=K7Q2M9ZX N_EXPE=555 N_CERT=CC-123 "
+    "X_OBS='SIN NOVEDAD'";
+
+TEST_F(PrintedDocumentsTest, ReceiptPrintsBothHalvesInOrderOnOnePage) {
+  put("Pedp.DBF", std::string(kPersonalRequest) + " C_PREFIJO=AB C_SUFIJO=Z C_EXPP=RA");
+  const std::string text = printed("comprobante", 12);
+  expectInOrder(text, {"Comprobante del Trámite de Antecedentes Penales", "Regional:41 - Pedido:12", "Apellido(s):",
+                       "GOMEZ LARA", "Nombre(s):", "EVA SOL", "Sexo:", "FEMENINO", "Nacionalidad",
+                       "REPUBLICA DE ALDORIA", "Fecha de Nacimiento:", "09/11/1991", "Tipo de Documento:",
+                       "DOCUMENTO DE IDENTIDAD", "Número", "AB 23456789 Z", "Expedido Por:",
+                       "REGISTRO CIVIL DE ALDORIA", "Nombres Padre:", "TOMAS", "Apellidos Madre:", "LARA PINO",
+                       "Nombre Madre:", "ROSA MARIA", "Tipo de Trámite:", "COMUN", "Fecha de inicio del Trámite:",
+                       "05/03/2026", "Firma del Solicitante", "Comprobante de pago:", "PAGO-0042",
+                       // lower half
+                       "Comprobante del Trámite de Antecedentes Penales", "Iniciado en una sucursal ORQ", "Pedido:",
+                       "12", "Regional:", "41", "Código de Seguridad:", "K7Q2M9ZX", "Comprobante de pago:",
+                       "PAGO-0042", "Tipo de Trámite:", "COMUN", "Fecha de inicio del Trámite:", "05/03/2026",
+                       "Para acceder al certificado ingrese a:", "o también:", "http://127.0.0.1:8080/certificados",
+                       "y desde el menú elegir la opción:", "ORQ", "quince (15) días corridos", "extravío",
+                       "Consultas: teléfono"});
+  const std::string pdf = (folder_ / "comprobante.pdf").string();
+  EXPECT_TRUE(onePage(pdf));
+  const std::string png = (folder_ / "page").string();
+  ASSERT_EQ(shell("pdftoppm -r 300 -png -singlefile " + pdf + " " + png).exitCode, 0);
+  const std::string codes = shell("zbarimg -q --raw " + png + ".png").out;
+  EXPECT_NE(codes.find("12/41\n"), std::string::npos) << codes;
+  EXPECT_NE(codes.find("K7Q2M9ZX\n"), std::string::npos) << codes;
+}
+
+TEST_F(PrintedDocumentsTest, ReceiptWithoutPrefixSuffixAuthorityOrAddressPrintsTheDefaults) {
+  put("Pedp.DBF", kPersonalRequest);
+  ASSERT_EQ(orqdb("sql " + dir() + " \"UPDATE amb SET x_amb='' WHERE c_amb='url_cert'\"").exitCode, 0);
+  for (int print = 0; print < 2; ++print) {  // a second receipt is again one page of the same request
+    const std::string text = printed("comprobante", 12);
+    EXPECT_TRUE(std::regex_search(text, std::regex("Número +23456789 +Expedido Por:\n"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("o también: *certificados\\.registro-valdeluz\\.example"))) << text;
+    EXPECT_TRUE(onePage((folder_ / "comprobante.pdf").string()));
+  }
+}
+
+TEST_F(PrintedDocumentsTest, AnswerSheetPrintsTheResultFromResOrNothing) {
+  const struct {
+    const char* code;
+    const char* result;
+  } cases[] = {{"C", "CON ANTECEDENTES"}, {"Q", ""}};
+  for (const auto& c : cases) {
+    put("Pedp.DBF", std::string(kPersonalRequest) + " C_RES=" + c.code);
+    const std::string text = printed("contestacion", 12);
+    expectInOrder(text, {"Valdeluz, ", "Contestación de Pedido Personal", "Código de Pedido", "12",
+                         "Número de Expediente", "555", "Apellidos:", "GOMEZ LARA", "Nombres:", "EVA SOL",
+                         "Pedido de Antecedentes enviado por carta Certificada", "Número de Carta Certificada:",
+                         "CC-123", "Observaciones:", "SIN NOVEDAD", "Resultado:"});
+    EXPECT_TRUE(std::regex_search(text, std::regex(std::string("Resultado: *") + c.result + "\n"))) << text;
+    ASSERT_EQ(orqdb("sql " + dir() + " \"DELETE FROM pedp\"").exitCode, 0) << "the next case plants its own";
+  }
+}
+
+TEST_F(PrintedDocumentsTest, CardSheetShowsItsCaptionAndRefusesAMissingImage) {
+  put("PED.DBF", kOfficialRequest);
+  const std::string bmp = (folder_ / "7_3.bmp").string();
+  ASSERT_EQ(orqdb("imprimir " + dir() + " oficio 7 --pdf " + (folder_ / "o.pdf").string()).exitCode, 0);
+  // Any picture serves as the card: a rendered page, under the bitmap's name (read by content).
+  ASSERT_EQ(shell("pdftoppm -r 30 -singlefile -png " + (folder_ / "o.pdf").string() + " " + (folder_ / "card").string() +
+                  " && mv " + (folder_ / "card.png").string() + " " + bmp).exitCode, 0);
+  const std::string pdf = (folder_ / "ficha.pdf").string();
+  ToolRun run = orqdb("imprimir " + dir() + " ficha 7 --imagen " + bmp + " --pdf " + pdf);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(shell("pdftotext -layout " + pdf + " -").out.find("Ped:7 Reg:3"), std::string::npos);
+  run = orqdb("imprimir " + dir() + " ficha 7 --imagen " + (folder_ / "nada.bmp").string() + " --pdf " + pdf + "2");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("Imágen: \"" + (folder_ / "nada.bmp").string() + "\" inexistente."), std::string::npos) << run.out;
 }
 
 TEST_F(PrintedDocumentsTest, UnknownRequestOrDocumentIsRefusedWithoutAFile) {

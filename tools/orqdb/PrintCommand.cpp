@@ -6,7 +6,10 @@
 #include <memory>
 #include <set>
 
+#include "reports/UrpCompr.h"
+#include "reports/UrpContesPriv.h"
 #include "reports/UrpOficio.h"
+#include "reports/urpficha.h"
 #include "store/UdmReg.h"
 #include "tools/orqdb/Commands.h"
 
@@ -57,7 +60,22 @@ std::unique_ptr<reports::PrintedDocument> prepare(store::Tdm& dm, const PrintArg
     letter->Prepare(dm);
     return letter;
   }
-  throw UsageError{kUsage};
+  if (p.document == "ficha") {
+    // Until live-scan archives are stored with the request, the card comes from --imagen.
+    if (p.image.empty()) throw UsageError{kUsage};
+    auto sheet = std::make_unique<reports::TrpFicha>();
+    sheet->SetImage(QString::fromStdString(p.image));
+    sheet->SetCaption("Ped:" + table["C_PED"].asString() + " Reg:" + table["C_REG"].asString());
+    return sheet;
+  }
+  if (p.document == "comprobante") {
+    auto receipt = std::make_unique<reports::TrpCompr>();
+    receipt->Prepare(dm);
+    return receipt;
+  }
+  auto answer = std::make_unique<reports::TrpContesPriv>();
+  answer->Prepare(dm);
+  return answer;
 }
 
 }  // namespace
