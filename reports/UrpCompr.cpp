@@ -65,8 +65,8 @@ void TrpCompr::drawApplicantHalf(ReportPage& page, double top, double height) {
   page.frame(QRectF(0, top, w, height), Qt::SolidLine, 0.4);
   heading(page, top, title());
   // Bar codes keep a quiet zone of at least 10 mm from text and frame lines, or readers miss them.
-  page.barcode(QRectF(w - 58, top + 3, 45, 12), v.codigoPedido);
-  page.text(QRectF(w - 58, top + 15, 45, 4), v.leyendaCodigo, {8}, Qt::AlignCenter);
+  page.barcode(QRectF(w - 50, top + 3, 40, 12), v.codigoPedido);
+  page.text(QRectF(w - 50, top + 15, 40, 4), v.leyendaCodigo, {8}, Qt::AlignCenter);
 
   double y = top + 22;
   pair(page, 3, y, 24, "Apellido(s):", v.apellidos, true);
