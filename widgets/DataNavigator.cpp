@@ -42,6 +42,12 @@ void DataNavigator::setHints(const NavigatorHints& hints) {
 
 void DataNavigator::setButtonVisible(NavigatorButton which, bool visible) { button(which)->setVisible(visible); }
 
+void DataNavigator::showOnlyMoves() {
+  for (NavigatorButton edits : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit,
+                                NavigatorButton::Post, NavigatorButton::Cancel})
+    setButtonVisible(edits, false);
+}
+
 void DataNavigator::click(NavigatorButton which) {
   if (!dataSet_.active()) return;
   // What the clerk typed must be a value before anything decides on the save.

@@ -30,6 +30,8 @@ class DataNavigator : public QWidget, store::DataSetObserver {
 
   void setHints(const NavigatorHints& hints);
   void setButtonVisible(NavigatorButton button, bool visible);
+  // Only the buttons that move through the records, and refresh: for lists that are not edited.
+  void showOnlyMoves();
   QToolButton* button(NavigatorButton which) const { return buttons_[size_t(which)]; }
   // Asked first on every click; false refuses the action (the hook shows its own message).
   std::function<bool(NavigatorButton)> beforeAction;

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 
+#include "widgets/Guarded.h"
+
 namespace orq::requests {
 
 QLabel* addRow(QGridLayout& grid, const QString& caption, std::initializer_list<Cell> cells) {
@@ -25,6 +27,30 @@ QLabel* addRow(QGridLayout& grid, const QString& caption, std::initializer_list<
   }
   grid.addLayout(line, row, 1);
   return first;
+}
+
+QPushButton* addButton(QBoxLayout& row, const QString& caption, Prompter& prompter, std::function<void()> action,
+                       const QString& hint) {
+  auto* button = new QPushButton(caption);
+  button->setToolTip(hint);
+  QObject::connect(button, &QPushButton::clicked, button,
+                   [&prompter, action = std::move(action)] { widgets::runGuarded(prompter, action); });
+  row.addWidget(button);
+  return button;
+}
+
+QPushButton* addClose(QBoxLayout& row, QWidget& window, const QString& caption) {
+  auto* button = new QPushButton(caption);
+  QObject::connect(button, &QPushButton::clicked, &window, &QWidget::close);
+  row.addWidget(button);
+  return button;
+}
+
+QHBoxLayout* navigatorRow(QWidget* navigator) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(navigator);
+  row->addStretch(1);
+  return row;
 }
 
 }  // namespace orq::requests

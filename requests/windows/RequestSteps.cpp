@@ -14,6 +14,11 @@ bool savedBeforeCapture(store::Tdm& dm, store::DataSet& request) {
   return false;
 }
 
+void chooseFingerprints(store::Tdm& dm, QMenu& menu, QWidget& button, const std::function<void()>& card) {
+  if (!dm.LiveScanEnabled) return card();
+  menu.popup(button.mapToGlobal(QPoint(0, button.height())));
+}
+
 bool requestFileExists(store::Tdm& dm, const QString& prefix) {
   const QString name = dm.RequestFileName(prefix);
   return !name.isEmpty() && std::filesystem::exists(folderFile(dm.folder(), name.toStdString()));

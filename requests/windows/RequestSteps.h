@@ -4,6 +4,9 @@
 // the reception timer), the rejection reason and the central status of a request.
 #pragma once
 
+#include <QMenu>
+#include <functional>
+
 #include "store/UdmReg.h"
 
 namespace orq::requests {
@@ -13,6 +16,10 @@ namespace orq::requests {
 // save checks refuse with their message (at the latest the post-permission one), and
 // returns false: the action ends and the clerk saves or cancels with the navigator.
 bool savedBeforeCapture(store::Tdm& dm, store::DataSet& request);
+
+// The fingerprints button: the card digitization at once when no live-scan device is
+// configured, otherwise the menu of both captures under the button.
+void chooseFingerprints(store::Tdm& dm, QMenu& menu, QWidget& button, const std::function<void()>& card);
 
 // The current request's stored file with this prefix ("c", "cp") is in the program folder.
 bool requestFileExists(store::Tdm& dm, const QString& prefix);

@@ -3,9 +3,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "requests/windows/FormRows.h"
 #include "requests/windows/TypedText.h"
 #include "widgets/Guarded.h"
 
@@ -34,12 +34,8 @@ TFbped::TFbped(store::Tdm& dm, QWidget* parent) : FormWindow("Buscar Pedido", {2
   layout->addWidget(criteria);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* search = new QPushButton("&Buscar");
-  connect(search, &QPushButton::clicked, this, [this] { widgets::runGuarded(dm_.prompter(), [this] { Buscar(); }); });
-  auto* leave = new QPushButton("&Cerrar");
-  connect(leave, &QPushButton::clicked, this, &QDialog::reject);
-  buttons->addWidget(search);
-  buttons->addWidget(leave);
+  addButton(*buttons, "&Buscar", dm.prompter(), [this] { Buscar(); });
+  addClose(*buttons, *this, "&Cerrar");
   layout->addLayout(buttons);
   byCode_->setChecked(true);
   chooseCriterion();

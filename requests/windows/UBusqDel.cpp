@@ -3,10 +3,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "requests/windows/FormRows.h"
 #include "store/FieldValues.h"
 #include "widgets/Guarded.h"
 
@@ -56,16 +56,9 @@ TFBusqDel::TFBusqDel(store::Tdm& dm, RequestRules& rules, QWidget* parent)
   layout->addWidget(grid_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  const auto add = [&](const QString& caption, auto action) {
-    auto* button = new QPushButton(caption);
-    connect(button, &QPushButton::clicked, this, [this, action] { widgets::runGuarded(dm_.prompter(), [&] { (this->*action)(); }); });
-    buttons->addWidget(button);
-  };
-  add("&Buscar", &TFBusqDel::Buscar);
-  add("&Aceptar", &TFBusqDel::Aceptar);
-  auto* leave = new QPushButton("&Cerrar");
-  connect(leave, &QPushButton::clicked, this, &QDialog::reject);
-  buttons->addWidget(leave);
+  addButton(*buttons, "&Buscar", dm.prompter(), [this] { Buscar(); });
+  addButton(*buttons, "&Aceptar", dm.prompter(), [this] { Aceptar(); });
+  addClose(*buttons, *this, "&Cerrar");
   layout->addLayout(buttons);
 }
 

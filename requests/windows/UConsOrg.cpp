@@ -1,9 +1,9 @@
 #include "requests/windows/UConsOrg.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "requests/windows/FormRows.h"
 #include "requests/windows/Uorg.h"
 #include "requests/windows/WindowShow.h"
 #include "widgets/DataNavigator.h"
@@ -24,20 +24,11 @@ TFConsOrg::TFConsOrg(store::Tdm& dm, RequestWindows& windows, QWidget* parent)
   grid_->setReadOnly(true);
   connect(grid_, &QAbstractItemView::doubleClicked, this, &TFConsOrg::VerOrganismo);
   layout->addWidget(grid_, 1);
-  auto* bottom = new QHBoxLayout;
   auto* navigator = new widgets::DataNavigator(*dm.org, dm.prompter());
-  using widgets::NavigatorButton;
-  for (NavigatorButton hidden : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit,
-                                 NavigatorButton::Post, NavigatorButton::Cancel})
-    navigator->setButtonVisible(hidden, false);
-  bottom->addWidget(navigator);
-  bottom->addStretch(1);
-  auto* view = new QPushButton("&Ver Organismo");
-  connect(view, &QPushButton::clicked, this, &TFConsOrg::VerOrganismo);
-  auto* leave = new QPushButton("&Salir");
-  connect(leave, &QPushButton::clicked, this, &QWidget::close);
-  bottom->addWidget(view);
-  bottom->addWidget(leave);
+  navigator->showOnlyMoves();
+  QHBoxLayout* bottom = navigatorRow(navigator);
+  addButton(*bottom, "&Ver Organismo", dm.prompter(), [this] { VerOrganismo(); });
+  addClose(*bottom, *this);
   layout->addLayout(bottom);
 }
 

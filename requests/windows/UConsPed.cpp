@@ -3,9 +3,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPrintDialog>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "requests/windows/FormRows.h"
 #include "requests/windows/Uped.h"
 #include "requests/windows/WindowShow.h"
 #include "widgets/DataNavigator.h"
@@ -51,18 +51,13 @@ TFConsPed::TFConsPed(store::Tdm& dm, RequestWindows& windows, QWidget* parent)
   }
   choices_[0]->setChecked(true);
   bottom->addWidget(choice, 1);
-  const auto add = [&](const QString& caption, void (TFConsPed::*action)()) {
-    auto* button = new QPushButton(caption);
-    connect(button, &QPushButton::clicked, this,
-            [this, action] { widgets::runGuarded(dm_.prompter(), [&] { (this->*action)(); }); });
-    bottom->addWidget(button, 0, Qt::AlignBottom);
-  };
-  add("&Refrescar", &TFConsPed::Refrescar);
-  add("&Ver Pedido", &TFConsPed::VerPedido);
-  add("Imprimir", &TFConsPed::Imprimir);
-  auto* leave = new QPushButton("&Salir");
-  connect(leave, &QPushButton::clicked, this, &QWidget::close);
-  bottom->addWidget(leave, 0, Qt::AlignBottom);
+  auto* buttons = new QHBoxLayout;
+  addButton(*buttons, "&Refrescar", dm.prompter(), [this] { Refrescar(); });
+  addButton(*buttons, "&Ver Pedido", dm.prompter(), [this] { VerPedido(); });
+  addButton(*buttons, "Imprimir", dm.prompter(), [this] { Imprimir(); });
+  addClose(*buttons, *this);
+  bottom->addLayout(buttons);
+  bottom->setAlignment(buttons, Qt::AlignBottom);
   layout->addLayout(bottom);
 }
 
@@ -84,9 +79,8 @@ QWidget* TFConsPed::buildList(store::QueryDataSet& list) {
           [this] { widgets::runGuarded(dm_.prompter(), [this] { VerPedido(); }); });
   rows->addWidget(grid, 1);
   auto* navigator = new widgets::DataNavigator(list, dm_.prompter());
-  using widgets::NavigatorButton;
-  for (int hidden = int(NavigatorButton::Insert); hidden < widgets::kNavigatorButtons; ++hidden)
-    navigator->setButtonVisible(NavigatorButton(hidden), false);
+  navigator->showOnlyMoves();
+  navigator->setButtonVisible(widgets::NavigatorButton::Refresh, false);  // "&Refrescar" reopens the list
   rows->addWidget(navigator, 0, Qt::AlignLeft);
   return page;
 }

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "base/BusyCursor.h"
@@ -41,10 +40,9 @@ TFConsulta::TFConsulta(store::Tdm& dm, RequestWindows& windows, QWidget* parent)
   pages_->addTab(buildNamesPage(), "Por Apellidos y Nombres");
   pages_->addTab(buildDocumentPage(), "Por Número de Documento");
   top->addWidget(pages_, 1);
-  auto* search = new QPushButton("&Buscar");
+  auto* search = addButton(*top, "&Buscar", dm.prompter(), [this] { Buscar(); });
   search->setDefault(true);
-  connect(search, &QPushButton::clicked, this, [this] { widgets::runGuarded(dm_.prompter(), [this] { Buscar(); }); });
-  top->addWidget(search, 0, Qt::AlignBottom);
+  top->setAlignment(search, Qt::AlignBottom);
   layout->addLayout(top);
 
   grid_ = new widgets::DataGrid(query_,
@@ -65,22 +63,13 @@ TFConsulta::TFConsulta(store::Tdm& dm, RequestWindows& windows, QWidget* parent)
           [this] { widgets::runGuarded(dm_.prompter(), [this] { VerPedido(); }); });
   layout->addWidget(grid_, 1);
 
-  auto* bottom = new QHBoxLayout;
   navigator_ = new widgets::DataNavigator(query_, dm.prompter());
-  using widgets::NavigatorButton;
-  for (NavigatorButton hidden : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit,
-                                 NavigatorButton::Post, NavigatorButton::Cancel})
-    navigator_->setButtonVisible(hidden, false);
+  navigator_->showOnlyMoves();
   navigator_->setHints({"Primer Trámite", "Trámite anterior", "Trámite siguiente", "Último Trámite", "", "", "", "", "",
                         "Actualizar"});
-  bottom->addWidget(navigator_);
-  bottom->addStretch(1);
-  auto* view = new QPushButton("&Ver Pedido");
-  connect(view, &QPushButton::clicked, this, [this] { widgets::runGuarded(dm_.prompter(), [this] { VerPedido(); }); });
-  auto* leave = new QPushButton("&Salir");
-  connect(leave, &QPushButton::clicked, this, &QWidget::close);
-  bottom->addWidget(view);
-  bottom->addWidget(leave);
+  QHBoxLayout* bottom = navigatorRow(navigator_);
+  addButton(*bottom, "&Ver Pedido", dm.prompter(), [this] { VerPedido(); });
+  addClose(*bottom, *this);
   layout->addLayout(bottom);
 }
 

@@ -1,6 +1,5 @@
 #include "requests/windows/Uorg.h"
 
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "requests/windows/Controls.h"
@@ -20,15 +19,11 @@ TFOrg::TFOrg(store::Tdm& dm, QWidget* parent) : FormWindow("ORQ - Administració
   addRow(*grid, "Provincia:", {{c.list("C_PROV", *dm.prov, "C_PROV", "X_PROV"), 3}, "Código Postal:", {c.edit("C_CODPOS"), 1}});
   layout->addLayout(grid);
   layout->addStretch(1);
-  auto* bottom = new QHBoxLayout;
   navigator_ = new widgets::DataNavigator(*dm.org, dm.prompter());
   navigator_->confirmDelete.clear();  // the record rules ask
   followEditRules(*navigator_, dm, bodyAction);
-  bottom->addWidget(navigator_);
-  bottom->addStretch(1);
-  auto* leave = new QPushButton("&Salir");
-  connect(leave, &QPushButton::clicked, this, &QWidget::close);
-  bottom->addWidget(leave);
+  QHBoxLayout* bottom = navigatorRow(navigator_);
+  addClose(*bottom, *this);
   layout->addLayout(bottom);
 }
 

@@ -131,9 +131,7 @@ QWidget* TFped::buildPerson() {
   fileLine->addWidget(new QLabel("Expediente:"));
   fileLine->addWidget(c.text("N_EXPE"), 1);
   flags->addWidget(file, 1);
-  pelvar_ = new QPushButton("Estado &Pelvar");
-  connect(pelvar_, &QPushButton::clicked, this, [this] { run(&TFped::EstadoPelvar); });
-  flags->addWidget(pelvar_);
+  pelvar_ = addButton(*flags, "Estado &Pelvar", dm_.prompter(), [this] { EstadoPelvar(); });
   grid->addLayout(flags, grid->rowCount(), 0, 1, 2);
   return group;
 }
@@ -146,28 +144,17 @@ QWidget* TFped::buildButtons() {
   navigator_ = new widgets::DataNavigator(ped_, dm_.prompter());
   navigator_->confirmDelete.clear();  // the record rules ask
   followEditRules(*navigator_, dm_, officialRequestAction);
-  auto* line = new QHBoxLayout;
-  line->addWidget(navigator_);
-  line->addStretch(1);
-  rows->addLayout(line);
+  rows->addLayout(navigatorRow(navigator_));
   auto* buttons = new QHBoxLayout;
-  const auto add = [&](const QString& caption, void (TFped::*action)(), const QString& hint = {}) {
-    auto* button = new QPushButton(caption);
-    button->setToolTip(hint);
-    connect(button, &QPushButton::clicked, this, [this, action] { run(action); });
-    buttons->addWidget(button);
-    return button;
-  };
-  fingerprintButton_ = add("&Imp.Dactilares", &TFped::ImpDactilares, "Impresiones Dactilares");
-  add("Documentación", &TFped::Documentacion);
-  add("&Enviar", &TFped::Enviar);
-  add("&Contestación", &TFped::Contestacion);
-  add("Supuestos", &TFped::Supuestos);
-  add("&Buscar", &TFped::Buscar);
-  add("&Oficio", &TFped::Oficio);
-  auto* leave = new QPushButton("&Salir");
-  connect(leave, &QPushButton::clicked, this, &QWidget::close);
-  buttons->addWidget(leave);
+  Prompter& prompter = dm_.prompter();
+  fingerprintButton_ = addButton(*buttons, "&Imp.Dactilares", prompter, [this] { ImpDactilares(); }, "Impresiones Dactilares");
+  addButton(*buttons, "Documentación", prompter, [this] { Documentacion(); });
+  addButton(*buttons, "&Enviar", prompter, [this] { Enviar(); });
+  addButton(*buttons, "&Contestación", prompter, [this] { Contestacion(); });
+  addButton(*buttons, "Supuestos", prompter, [this] { Supuestos(); });
+  addButton(*buttons, "&Buscar", prompter, [this] { Buscar(); });
+  addButton(*buttons, "&Oficio", prompter, [this] { Oficio(); });
+  addClose(*buttons, *this);
   rows->addLayout(buttons);
   return panel;
 }

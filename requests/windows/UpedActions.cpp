@@ -15,10 +15,7 @@ namespace orq::requests {
 
 using store::DataSetState;
 
-void TFped::ImpDactilares() {
-  if (!dm_.LiveScanEnabled) return DigitalizarFicha();
-  fingerprints_.popup(fingerprintButton_->mapToGlobal(QPoint(0, fingerprintButton_->height())));
-}
+void TFped::ImpDactilares() { chooseFingerprints(dm_, fingerprints_, *fingerprintButton_, [this] { DigitalizarFicha(); }); }
 
 void TFped::DigitalizarFicha() {
   if (!savedBeforeCapture(dm_, ped_)) return;

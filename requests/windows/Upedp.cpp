@@ -109,15 +109,10 @@ QWidget* TFPedP::buildPerson() {
   art51_ = c.check("Excepción art. 51", "M_EXCART51");
   last->addWidget(art51_);
   last->addStretch(1);
-  const auto add = [&](const QString& caption, void (TFPedP::*action)()) {
-    auto* button = new QPushButton(caption);
-    connect(button, &QPushButton::clicked, this, [this, action] { run(action); });
-    last->addWidget(button);
-    return button;
-  };
-  pelvar_ = add("Estado &Pelvar", &TFPedP::EstadoPelvar);
-  add("Com&probante", &TFPedP::Comprobante);
-  add("&Regenerar", &TFPedP::Regenerar);
+  Prompter& prompter = dm_.prompter();
+  pelvar_ = addButton(*last, "Estado &Pelvar", prompter, [this] { EstadoPelvar(); });
+  addButton(*last, "Com&probante", prompter, [this] { Comprobante(); });
+  addButton(*last, "&Regenerar", prompter, [this] { Regenerar(); });
   grid->addLayout(last, grid->rowCount(), 0, 1, 2);
   return group;
 }
@@ -137,20 +132,13 @@ QWidget* TFPedP::buildButtons() {
   };
   line->addWidget(navigator_);
   line->addStretch(1);
-  const auto add = [&](const QString& caption, void (TFPedP::*action)()) {
-    auto* button = new QPushButton(caption);
-    connect(button, &QPushButton::clicked, this, [this, action] { run(action); });
-    line->addWidget(button);
-    return button;
-  };
-  fingerprintButton_ = add("&Impresiones Dactilares", &TFPedP::ImpresionesDactilares);
-  add("&Documento", &TFPedP::Documento);
-  add("&Enviar", &TFPedP::Enviar);
-  add("&Contestación", &TFPedP::Contestacion);
-  add("&Buscar", &TFPedP::Buscar);
-  auto* leave = new QPushButton("&Salir");
-  connect(leave, &QPushButton::clicked, this, &QWidget::close);
-  line->addWidget(leave);
+  Prompter& prompter = dm_.prompter();
+  fingerprintButton_ = addButton(*line, "&Impresiones Dactilares", prompter, [this] { ImpresionesDactilares(); });
+  addButton(*line, "&Documento", prompter, [this] { Documento(); });
+  addButton(*line, "&Enviar", prompter, [this] { Enviar(); });
+  addButton(*line, "&Contestación", prompter, [this] { Contestacion(); });
+  addButton(*line, "&Buscar", prompter, [this] { Buscar(); });
+  addClose(*line, *this);
   return panel;
 }
 

@@ -13,8 +13,7 @@ namespace orq::requests {
 using store::DataSetState;
 
 void TFPedP::ImpresionesDactilares() {
-  if (!dm_.LiveScanEnabled) return DigitalizarFicha();
-  fingerprints_.popup(fingerprintButton_->mapToGlobal(QPoint(0, fingerprintButton_->height())));
+  chooseFingerprints(dm_, fingerprints_, *fingerprintButton_, [this] { DigitalizarFicha(); });
 }
 
 void TFPedP::DigitalizarFicha() {

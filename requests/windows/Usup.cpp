@@ -1,7 +1,6 @@
 #include "requests/windows/Usup.h"
 
 #include <QGroupBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "requests/windows/Controls.h"
@@ -18,15 +17,11 @@ TFsup::TFsup(store::Tdm& dm, QWidget* parent) : FormWindow("Supuestos", {463, 16
   addRow(*grid, "Apellidos", {c.capitals("X_APE1"), c.capitals("X_APE2")});
   addRow(*grid, "Nombres ", {c.capitals("X_NOM1"), c.capitals("X_NOM2"), c.capitals("X_NOM3")});
   layout->addWidget(group);
-  auto* bottom = new QHBoxLayout;
   navigator_ = new widgets::DataNavigator(*dm.sup, dm.prompter());
   navigator_->confirmDelete = "Delete record?";
   followEditRules(*navigator_, dm, aliasAction);
-  bottom->addWidget(navigator_);
-  bottom->addStretch(1);
-  auto* leave = new QPushButton("&Salir");
-  connect(leave, &QPushButton::clicked, this, &QWidget::close);
-  bottom->addWidget(leave);
+  QHBoxLayout* bottom = navigatorRow(navigator_);
+  addClose(*bottom, *this);
   layout->addLayout(bottom);
 }
 

@@ -69,38 +69,17 @@ TEST_F(OfficialWindow, CaptureActionsDuringAnEditSendTheClerkToTheNavigator) {
   dm.SetAmb("LiveScan", "Plano");
   QTimer& timer = dm.timer();
   timer.setInterval(60000);
-  const auto pressFingerprints = [&](const char* item) {
-    for (QAction* action : window().FingerprintMenu().actions())
-      if (action->text() == item) action->trigger();
+  const auto pressFingerprints = [&](const char* item) { pick(window().FingerprintMenu(), item); };
+  const std::pair<std::function<void()>, std::string> actions[] = {
+      {[&] { button(window(), "&Imp.Dactilares").click(); }, "Digitalización de la ficha dactiloscópica"},
+      {[&] { pressFingerprints("&LiveScan"); }, "LiveScan"},
+      {[&] { button(window(), "Documentación").click(); }, "Digitalización de la documentación"},
   };
-  struct Action {
-    const char* name;
-    std::function<void()> press;
-    std::string opens;  // what the action shows once the record is saved
-  } actions[] = {
-      {"card", [&] { button(window(), "&Imp.Dactilares").click(); }, "Digitalización de la ficha dactiloscópica"},
-      {"live scan", [&] { pressFingerprints("&LiveScan"); }, "LiveScan"},
-      {"documents", [&] { button(window(), "Documentación").click(); }, "Digitalización de la documentación"},
-  };
-  for (const Action& action : actions) {
-    navigator().click(NavigatorButton::Edit);
-    type(window(), "X_SEC", "secretaria 2");
+  for (const auto& [press, opens] : actions) {
     timer.stop();
-    shown().clear();
-    action.press();
-    EXPECT_EQ(shown(), std::vector<std::string>{kPostPermission}) << action.name;
-    EXPECT_EQ(ped().state(), store::DataSetState::Edit) << action.name;
-    EXPECT_FALSE(timer.isActive()) << action.name << ": the timer is not touched before the step";
-    EXPECT_TRUE(opened.empty());
-
-    save(navigator());
-    ASSERT_EQ(ped().state(), store::DataSetState::Browse) << shown().back();
-    EXPECT_EQ(ped()["X_SEC"].asString(), "SECRETARIA 2");
-    shown().clear();
-    action.press();
-    ASSERT_EQ(shown().size(), 1u) << action.name;
-    EXPECT_TRUE(notAvailable(shown()[0], action.opens)) << shown()[0];
+    expectSaveFirst(ped(), navigator(), [&] { type(window(), "X_SEC", "secretaria 2"); }, press, opens);
   }
+  EXPECT_EQ(ped()["X_SEC"].asString(), "SECRETARIA 2");
   // The card and documentation actions leave automatic reception running; live scan leaves it alone.
   timer.stop();
   button(window(), "Documentación").click();

@@ -55,38 +55,18 @@ TEST_F(PersonalWindow, CaptureActionsDuringAnEditSendTheClerkToTheNavigator) {
   dm.LiveScanEnabled = true;
   QTimer& timer = dm.timer();
   timer.setInterval(60000);
-  const auto pressFingerprints = [&](const char* item) {
-    for (QAction* action : window().FingerprintMenu().actions())
-      if (action->text() == item) action->trigger();
+  const auto pressFingerprints = [&](const char* item) { pick(window().FingerprintMenu(), item); };
+  const std::pair<std::function<void()>, std::string> actions[] = {
+      {[&] { pressFingerprints("&Digitalizar Ficha"); }, "Digitalización de la ficha dactiloscópica"},
+      {[&] { pressFingerprints("&LiveScan"); }, "LiveScan"},
+      {[&] { button(window(), "&Documento").click(); }, "Digitalización de la documentación"},
   };
-  struct Action {
-    const char* name;
-    std::function<void()> press;
-    std::string opens;
-    bool timerAfter;  // when it was running before
-  } actions[] = {
-      {"card", [&] { pressFingerprints("&Digitalizar Ficha"); }, "Digitalización de la ficha dactiloscópica", true},
-      {"live scan", [&] { pressFingerprints("&LiveScan"); }, "LiveScan", true},
-      {"documents", [&] { button(window(), "&Documento").click(); }, "Digitalización de la documentación", true},
-  };
-  for (const Action& action : actions) {
-    navigator().click(NavigatorButton::Edit);
-    type(window(), "X_OBS", "urgente");
+  for (const auto& [press, opens] : actions) {
     timer.start();
-    shown().clear();
-    action.press();
-    EXPECT_EQ(shown(), std::vector<std::string>{kPostPermission}) << action.name;
-    EXPECT_EQ(pedp().state(), store::DataSetState::Edit) << action.name;
-    EXPECT_TRUE(opened.empty());
-    save(navigator());
-    ASSERT_EQ(pedp().state(), store::DataSetState::Browse) << shown().back();
-    EXPECT_EQ(pedp()["X_OBS"].asString(), "URGENTE");
-    shown().clear();
-    action.press();
-    ASSERT_EQ(shown().size(), 1u) << action.name;
-    EXPECT_TRUE(notAvailable(shown()[0], action.opens)) << shown()[0];
-    EXPECT_EQ(timer.isActive(), action.timerAfter) << action.name;
+    expectSaveFirst(pedp(), navigator(), [&] { type(window(), "X_OBS", "urgente"); }, press, opens);
+    EXPECT_TRUE(timer.isActive()) << opens;  // running again afterwards
   }
+  EXPECT_EQ(pedp()["X_OBS"].asString(), "URGENTE");
   // Live scan puts the timer back as it found it: off stays off.
   timer.stop();
   pressFingerprints("&LiveScan");

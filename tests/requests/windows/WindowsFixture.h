@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -125,6 +127,10 @@ class WindowsTest : public ::testing::Test {
     list.setCurrentIndex(index);
     emit list.activated(index);
   }
+  static void pick(QMenu& menu, const QString& item) {
+    for (QAction* action : menu.actions())
+      if (action->text() == item) action->trigger();
+  }
   static void pressEnter(QWidget& edit) {
     QTest::keyPress(&edit, Qt::Key_Return);
     QTest::keyRelease(&edit, Qt::Key_Return);
@@ -156,6 +162,28 @@ class WindowsTest : public ::testing::Test {
 
   // Saves as the clerk's navigator tick does.
   static void save(widgets::DataNavigator& navigator) { navigator.click(NavigatorButton::Post); }
+
+  // A capture action pressed while the record is edited: the post-permission message, nothing
+  // opens, the record stays in edit state and the reception timer as it was. Saved with the
+  // navigator, the same action goes on to its window (which a later version brings).
+  void expectSaveFirst(store::DataSet& table, widgets::DataNavigator& navigator, const std::function<void()>& change,
+                       const std::function<void()>& press, const std::string& opens) {
+    navigator.click(NavigatorButton::Edit);
+    change();
+    const bool timerWas = dm.timer().isActive();
+    shown().clear();
+    press();
+    EXPECT_EQ(shown(), std::vector<std::string>{kPostPermission}) << opens;
+    EXPECT_EQ(table.state(), store::DataSetState::Edit) << opens;
+    EXPECT_EQ(dm.timer().isActive(), timerWas) << opens << ": the timer is not touched before the step";
+    EXPECT_TRUE(opened.empty()) << opens;
+    save(navigator);
+    ASSERT_EQ(table.state(), store::DataSetState::Browse) << shown().back();
+    shown().clear();
+    press();
+    ASSERT_EQ(shown().size(), 1u) << opens;
+    EXPECT_TRUE(notAvailable(shown()[0], opens)) << shown()[0];
+  }
 
   static void screenshot(QWidget& window, const char* name) {
     const QString folder = qEnvironmentVariable("ORQ_SCREENSHOTS");
