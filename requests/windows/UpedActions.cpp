@@ -1,8 +1,9 @@
 // The official request window's actions. Capture, documentation, sending, the answer viewer,
-// the central status and the letter come with later versions: their buttons run the checks
+// and the central status come with later versions: their buttons run the checks
 // that come first and then say so.
 #include <QCursor>
 
+#include "reports/UrpOficio.h"
 #include "requests/windows/RequestSteps.h"
 #include "requests/windows/UBped.h"
 #include "requests/windows/UBusqDel.h"
@@ -68,7 +69,13 @@ void TFped::EstadoPelvar() { askCentralStatus(dm_, ped_); }
 void TFped::Oficio() {
   if (ped_["X_APE1"].isNull())
     return dm_.prompter().message("Debe ingresar todos los datos antes de visualizar el oficio");
-  widgets::notAvailable(dm_.prompter(), "Oficio");
+  reports::TrpOficio oficio;
+  try {
+    oficio.Prepare(dm_);
+  } catch (const std::exception& e) {
+    return dm_.prompter().message(QString::fromStdString(e.what()));
+  }
+  reports::PreviewDocument(oficio, 100, this);
 }
 
 }  // namespace orq::requests

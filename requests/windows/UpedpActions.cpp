@@ -1,7 +1,8 @@
 // The personal request window's actions. Capture, documentation, the biometric
-// confirmation, sending, the answer viewer, the receipt, the security-code service and the
+// confirmation, sending, the answer viewer, the security-code service and the
 // central status come with later versions: their buttons run the checks that come first and
 // then say so.
+#include "reports/UrpCompr.h"
 #include "requests/windows/RequestSteps.h"
 #include "requests/windows/UBped.h"
 #include "requests/windows/Upedp.h"
@@ -80,7 +81,9 @@ void TFPedP::Comprobante() {
     dm_.PostPermitted = true;
     pedp_.post();
   }
-  widgets::notAvailable(dm_.prompter(), "Comprobante");
+  reports::TrpCompr comprobante;
+  comprobante.Prepare(dm_);
+  reports::PrintDirect(comprobante, dm_.prompter(), this);
 }
 
 void TFPedP::Regenerar() {
