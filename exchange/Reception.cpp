@@ -168,6 +168,7 @@ void Reception::ProcesarCorreo() {
                .arg(c.failed)
                .arg(c.forwarded));
     if (c.failed > 0 && answers_.hooks().journal) answers_.hooks().journal->ShowJournal();
+    c.finished = true;
   } catch (const std::exception& e) {
     status("Error al procesar mensajes de correo: " + QString::fromStdString(e.what()));
   }

@@ -36,9 +36,10 @@ class Reception {
   bool ProcesaMsgIndyToORQ(const QString& subject, QString& error);
   bool BorroAdjuntosTempEnDisco(const QString& folder, QString& error);
 
-  // The counters of the last run.
+  // The counters of the last run; `finished` when it went through every message.
   struct Counters {
     int processed = 0, failed = 0, forwarded = 0;
+    bool finished = false;
   };
   const Counters& lastRun() const { return counters_; }
 

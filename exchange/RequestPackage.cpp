@@ -74,13 +74,19 @@ bool RequestPackage::send(const QString& recipientsKey, const QString& subject, 
   return transport_.Send(dm_.GetAmb(recipientsKey), subject, attachments, "");
 }
 
-void RequestPackage::markSent(DataSet& requests, bool official) {
+bool RequestPackage::refuse(const QString& text) {
+  dm_.prompter().message(text);
+  return false;
+}
+
+bool RequestPackage::markSent(DataSet& requests, bool official) {
   requests.edit();
   try {
     dm_.PostPermitted = true;
     if (official) requests["M_ENVIADO"].setValue(true);
     requests["C_EST"].setValue("E");
     requests.post();
+    return true;
   } catch (...) {
     dm_.PostPermitted = false;
     if (requests.state() != store::DataSetState::Browse) requests.cancel();
@@ -88,29 +94,29 @@ void RequestPackage::markSent(DataSet& requests, bool official) {
   }
 }
 
-void RequestPackage::enviar_pedido() {
+bool RequestPackage::enviar_pedido() {
   DataSet& ped = *dm_.ped;
   Prompter& prompter = dm_.prompter();
-  if (!browsingWithNumber(ped)) return;
+  if (!browsingWithNumber(ped)) return false;
   const QString card = dm_.RequestFileName("h"), prints = dm_.RequestFileName("z"),
                 documents = dm_.RequestFileName("d");
   if (ped["M_EXCART51"].asBoolean() && !exists(documents))
-    return prompter.message(
+    return refuse(
         "Si el pedido de informes se realiza con \rexcepción al art.51, debe escanear el \roficio en la sección "
         "Documentación");
   if (ped["M_ESPECIAL"].asBoolean() && !exists(documents))
-    return prompter.message("Si el pedido de informes es especial, debe \rescanear el oficio en la sección Documentación");
+    return refuse("Si el pedido de informes es especial, debe \rescanear el oficio en la sección Documentación");
   const bool carriesPrints = ped["C_CARPED"].asString() == "C";
   if (carriesPrints) {
     if (!exists(card) && !exists(prints) && ped["B_HUELLA"].isNull())
-      return prompter.message("Debe ingresar las impresiones dactilares");
-    if (exists(card) && !imaging::verificar_ficha(path(card), prompter)) return;
+      return refuse("Debe ingresar las impresiones dactilares");
+    if (exists(card) && !imaging::verificar_ficha(path(card), prompter)) return false;
   }
   if (ped["M_ENVIADO"].asBoolean() && prompter.show("Advertencia", kAlreadySent, PromptButtons::YesNo) != PromptAnswer::Yes)
-    return;
+    return false;
   if (ped["M_CONTESTA"].asBoolean()) {
     prompter.show("Error", "¡Este pedido ya fue contestado!\rNo puede volver a enviarlo", PromptButtons::Ok);
-    return;
+    return false;
   }
   write(kPackage, OfficialPackage(dm_));
   DropImageCopies dropCopies([this] { remove({kPrints, kCard, kDocuments}); });
@@ -125,38 +131,38 @@ void RequestPackage::enviar_pedido() {
     copy(documents, kDocuments);
     attachments << kDocuments;
   }
-  if (send("x_toreg", dm_.GetAmb("x_msgreg"), attachments)) markSent(ped, true);
-  else prompter.message(kNotSent);
+  if (!send("x_toreg", dm_.GetAmb("x_msgreg"), attachments)) return refuse(kNotSent);
+  return markSent(ped, true);
 }
 
-void RequestPackage::enviar_pedido_p() {
+bool RequestPackage::enviar_pedido_p() {
   DataSet& pedp = *dm_.pedp;
   Prompter& prompter = dm_.prompter();
-  if (!browsingWithNumber(pedp)) return;
+  if (!browsingWithNumber(pedp)) return false;
   const QString card = dm_.RequestFileName("hp"), prints = dm_.RequestFileName("zp"),
                 documents = dm_.RequestFileName("dp");
-  if (!exists(card) && !exists(prints)) return prompter.message("Debe ingresar las impresiones dactilares");
-  if (exists(card) && !imaging::verificar_ficha(path(card), prompter)) return;
+  if (!exists(card) && !exists(prints)) return refuse("Debe ingresar las impresiones dactilares");
+  if (exists(card) && !imaging::verificar_ficha(path(card), prompter)) return false;
   if (dm_.DocRequired) {
-    if (!exists(documents)) return prompter.message("Debe digitalizar la documentación del pedido");
+    if (!exists(documents)) return refuse("Debe digitalizar la documentación del pedido");
     if (!imaging::verificar_documentacion(path(documents), prompter))
-      return prompter.message("La documentación no está escaneada en el formato correcto");
+      return refuse("La documentación no está escaneada en el formato correcto");
   }
   const QString state = pedp["C_EST"].asString();
   const auto confirmed = [&](const QString& question) {
     return prompter.show("Advertencia", question, PromptButtons::YesNo) == PromptAnswer::Yes;
   };
-  if (state == "E" && !confirmed(kAlreadySent)) return;
+  if (state == "E" && !confirmed(kAlreadySent)) return false;
   if (state == "T" &&
       !confirmed("Este pedido fue recibido por ORQ Regional\ry se encuentra en trámite.\r¿Está seguro que desea volver a "
                  "enviarlo?"))
-    return;
+    return false;
   if (state == "C") {
     prompter.show("Error", "Este pedido ya fue contestado por ORQ Central\rNo se puede volver a enviarlo",
                   PromptButtons::Ok);
-    return;
+    return false;
   }
-  if (state == "R" && !confirmed("Este pedido fue rechazado\r¿Está seguro que desea volver a enviarlo?")) return;
+  if (state == "R" && !confirmed("Este pedido fue rechazado\r¿Está seguro que desea volver a enviarlo?")) return false;
   write(kPackage, PersonalPackage(dm_, PackageLayout::Personal, identity_()));
   DropImageCopies dropCopies([this] { remove({kPrints, kCard, kDocuments}); });
   remove({kCard});
@@ -167,16 +173,16 @@ void RequestPackage::enviar_pedido_p() {
   if (exists(documents)) copy(documents, kDocuments);
   QStringList attachments{kPackage, exists(kPrints) ? kPrints : kCard};
   if (exists(kDocuments)) attachments << kDocuments;
-  if (send("x_toregp", dm_.GetAmb("x_msgregp"), attachments)) markSent(pedp, false);
-  else prompter.message(kNotSent);
+  if (!send("x_toregp", dm_.GetAmb("x_msgregp"), attachments)) return refuse(kNotSent);
+  return markSent(pedp, false);
 }
 
-void RequestPackage::enviar_correccion_p() {
+bool RequestPackage::enviar_correccion_p() {
   DataSet& pedp = *dm_.pedp;
-  if (!browsingWithNumber(pedp)) return;
+  if (!browsingWithNumber(pedp)) return false;
   write(kPackage, PersonalPackage(dm_, PackageLayout::Correction, identity_()));
-  if (send("x_toregp", "CORRECCIONP", {kPackage})) markSent(pedp, false);
-  else dm_.prompter().message(kNotSent);
+  if (!send("x_toregp", "CORRECCIONP", {kPackage})) return refuse(kNotSent);
+  return markSent(pedp, false);
 }
 
 void RequestPackage::enviar_conf() {

@@ -5,7 +5,8 @@
 // sent only once the transport has accepted the message. enviar_conf sends the confirmation.
 //
 // Operations of the data module, on its current official or personal request; they take no
-// arguments and show every outcome to the clerk.
+// arguments and show every outcome to the clerk. Each returns true when the message left and
+// the request was marked sent (the windows ignore it; the command-line send reports it).
 #pragma once
 
 #include <functional>
@@ -21,20 +22,22 @@ class RequestPackage {
   // `identity`: the workstation's network identity for personal packages (NetworkInfo).
   RequestPackage(store::Tdm& dm, TSMime& transport, std::function<NetworkAdapters()> identity = [] { return NetworkInfo(); });
 
-  void enviar_pedido();
-  void enviar_pedido_p();
-  void enviar_correccion_p();
+  bool enviar_pedido();
+  bool enviar_pedido_p();
+  bool enviar_correccion_p();
   void enviar_conf();
 
  private:
   bool browsingWithNumber(store::DataSet& requests);
+  // Shows why the request is not sent.
+  bool refuse(const QString& text);
   bool exists(const QString& name) const;
   std::filesystem::path path(const QString& name) const;
   void copy(const QString& from, const char* to) const;
   void remove(std::initializer_list<const char*> names) const;
   void write(const char* name, const QByteArray& bytes) const;
   // Marks the request sent ("E"; an official one also M_ENVIADO) as the program's own save.
-  void markSent(store::DataSet& requests, bool official);
+  bool markSent(store::DataSet& requests, bool official);
   bool send(const QString& recipientsKey, const QString& subject, const QStringList& attachments);
 
   store::Tdm& dm_;

@@ -14,12 +14,10 @@
 #include "exchange/Moments.h"
 
 namespace orq::exchange {
-namespace {
-
 using store::DataSet;
 using store::FieldKind;
 
-std::vector<DataSet::Column> headerColumns() {
+std::vector<DataSet::Column> TdmMail::HeaderColumns() {
   return {{"Index", FieldKind::Integer, 0},       {"Subject", FieldKind::String, 80},
           {"From", FieldKind::String, 80},        {"Priority", FieldKind::Integer, 0},
           {"Date", FieldKind::String, 19},        {"Bytes", FieldKind::Integer, 0},
@@ -28,6 +26,8 @@ std::vector<DataSet::Column> headerColumns() {
           {"Organization", FieldKind::String, 40}, {"MsgId", FieldKind::String, 80},
           {"ContentType", FieldKind::String, 80}};
 }
+
+namespace {
 
 std::vector<DataSet::Column> attachmentColumns() {
   return {{"index", FieldKind::Integer, 0}, {"filename", FieldKind::String, 80}, {"ContentType", FieldKind::String, 40}};
@@ -88,7 +88,7 @@ class TdmMail::Progress : public vmime::utility::progressListener {
 };
 
 TdmMail::TdmMail(store::Tdm& dm) : dm_(dm) {
-  MsgHeaders = std::make_unique<store::MemoryDataSet>("MsgHeaders", headerColumns());
+  MsgHeaders = std::make_unique<store::MemoryDataSet>("MsgHeaders", HeaderColumns());
   Attachments = std::make_unique<store::MemoryDataSet>("Attachments", attachmentColumns());
   qRegisterMetaType<MailDirection>("orq::exchange::MailDirection");
   pop3_ = std::make_unique<mime::Pop3Link>();

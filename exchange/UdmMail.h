@@ -68,6 +68,8 @@ class TdmMail : public QObject {
   bool Busy() const { return busy_ > 0; }
   store::Tdm& dataModule() { return dm_; }
 
+  // The fields of MsgHeaders, for copies of the list.
+  static std::vector<store::DataSet::Column> HeaderColumns();
   std::unique_ptr<store::MemoryDataSet> MsgHeaders;
   std::unique_ptr<store::MemoryDataSet> Attachments;
 

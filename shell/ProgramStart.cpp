@@ -32,6 +32,11 @@ store::DataModuleHooks dataModuleHooks(TFMenu& menu, ProgramWindows& windows) {
   store::DataModuleHooks hooks;
   hooks.reindexAll = [](store::Tdm& dm) { store::TFReindex::run(dm); };
   hooks.receptionDisabled = [&menu] { return menu.ReceptionSwitch().isChecked(); };
+  hooks.createTransport = [&windows](store::Tdm& dm) { CreateTransport(windows, dm); };
+  // Nothing is received before the mail module exists (the data module is not ready yet).
+  hooks.receiveAnswers = [&windows] {
+    if (windows.Mail) windows.Mail->Receiving.RecibirCorreo();
+  };
   hooks.offenceButtonEnabled = [&windows](bool enabled) {
     if (windows.Requests.Ped) windows.Requests.Ped->setOffenceButtonEnabled(enabled);
   };

@@ -9,9 +9,52 @@
 #include "requests/windows/Uped.h"
 #include "requests/windows/Upedp.h"
 #include "requests/windows/Usup.h"
+#include "reports/UrpContesPriv.h"
 #include "shell/UMenuReg.h"
+#include "widgets/Modal.h"
 
 namespace orq::shell {
+
+namespace {
+
+// Answer processing writes into the activity journal window and shows it.
+class ReporteJournal : public exchange::ActivityJournal {
+ public:
+  explicit ReporteJournal(reports::TFreporte& window) : window_(window) {}
+  void AddLine(const QString& line) override { window_.AddLine(line); }
+  void ShowJournal() override { window_.ShowJournal(); }
+
+ private:
+  reports::TFreporte& window_;
+};
+
+// The mail module and what rests on it; the request windows' "&Enviar" send through it.
+void CreateMailExchange(ProgramWindows& w, store::Tdm& dm, TFMenu& menu) {
+  if (!w.Transport) CreateTransport(w, dm);
+  exchange::AnswerHooks answers;
+  answers.journal = w.Journal.get();
+  answers.printPersonalLetter = [&dm] {
+    reports::TrpContesPriv letter;
+    letter.Prepare(dm);
+    reports::PrintDirect(letter, dm.prompter());
+  };
+  exchange::ReceptionHooks reception;
+  reception.setStatus = [&menu](const QString& text) { menu.SetStatus(text); };
+  w.Mail = std::make_unique<exchange::MailExchange>(dm, *w.Transport, answers, reception);
+  w.RecEst->follow(w.Mail->Mail);
+  exchange::RequestPackage& package = w.Mail->Package;
+  if (w.Requests.Ped) w.Requests.Ped->enviar_pedido = [&package] { package.enviar_pedido(); };
+  if (w.Requests.PedP) {
+    w.Requests.PedP->enviar_pedido_p = [&package] { package.enviar_pedido_p(); };
+    w.Requests.PedP->enviar_correccion_p = [&package] { package.enviar_correccion_p(); };
+  }
+}
+
+}  // namespace
+
+void CreateTransport(ProgramWindows& windows, store::Tdm& dm) {
+  windows.Transport = std::make_unique<exchange::TSMime>(dm.folder(), dm.GetAmb("usaOutlook") == "S");
+}
 
 const std::vector<CreationStep>& CreationList() {
   using W = ProgramWindows;
@@ -36,7 +79,7 @@ const std::vector<CreationStep>& CreationList() {
       {"TFVerImg", "Visualización de Imagenes", {}},
       {"TFConsOrg", "ORQ - Consulta de Organismos",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.ConsOrg = std::make_unique<requests::TFConsOrg>(dm, w.Requests); }},
-      {"TFRecEst", "Recibiendo Correo...", {}},
+      {"TFRecEst", "Recibiendo Correo...", [](W& w, Dm&, TFMenu&) { w.RecEst = std::make_unique<exchange::TFRecEst>(); }},
       {"TFConsPed", "ORQ - Consulta de Pedidos",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.ConsPed = std::make_unique<requests::TFConsPed>(dm, w.Requests); }},
       {"TFPurgReg", "Purga Automática de Contestaciones",
@@ -46,7 +89,11 @@ const std::vector<CreationStep>& CreationList() {
       {"TFsup", "Supuestos",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.Sup = std::make_unique<requests::TFsup>(dm); }},
       {"TrpContesPriv", "(report)", {}},
-      {"TFreporte", "Reporte de Actividad ", {}},
+      {"TFreporte", "Reporte de Actividad ",
+       [](W& w, Dm& dm, TFMenu&) {
+         w.Reporte = std::make_unique<reports::TFreporte>(dm.folder(), dm.prompter());
+         w.Journal = std::make_unique<ReporteJournal>(*w.Reporte);
+       }},
       {"TFbped", "Buscar Pedido",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.BPed = std::make_unique<requests::TFbped>(dm); }},
       {"TAboutBox", "Acerca de ORQ Regional",
@@ -68,12 +115,21 @@ const std::vector<CreationStep>& CreationList() {
       {"TrpFicha", "(report)", {}},
       {"TFCompPedBol", "Comparativo de Pedido - Boleta", {}},
       {"TFBioVerif", "Identificación Biometrica", {}},
-      {"TdmMail", "(mail data module)", {}},
-      {"TFConfigMail", "Configuración de cuenta de correo", {}},
-      {"TFInboxMail", "Correo Electrónico - Bandeja de Entrada  -", {}},
-      {"TFNewMail", "Nuevo mensaje", {}},
-      {"TFMailCheck", "Chequeo de correo electrónico", {}},
-      {"TFRepOpMail", "Reporte de operaciones de correo", {}},
+      {"TdmMail", "(mail data module)", CreateMailExchange},
+      {"TFConfigMail", "Configuración de cuenta de correo",
+       [](W& w, Dm&, TFMenu&) { w.ConfigMail = std::make_unique<exchange::TFConfigMail>(w.Mail->Mail, *w.Transport); }},
+      {"TFInboxMail", "Correo Electrónico - Bandeja de Entrada  -",
+       [](W& w, Dm&, TFMenu&) {
+         w.InboxMail = std::make_unique<exchange::TFInboxMail>(
+             w.Mail->Mail, w.Mail->Receiving,
+             exchange::InboxCompanions{[&w] { widgets::Modal::show(*w.NewMail); },
+                                       [&w] { widgets::Modal::show(*w.ConfigMail); }, [&w] { w.MailCheck->Run(); }});
+       }},
+      {"TFNewMail", "Nuevo mensaje", [](W& w, Dm&, TFMenu&) { w.NewMail = std::make_unique<exchange::TFNewMail>(w.Mail->Mail); }},
+      {"TFMailCheck", "Chequeo de correo electrónico",
+       [](W& w, Dm&, TFMenu&) { w.MailCheck = std::make_unique<exchange::TFMailCheck>(w.Mail->Mail); }},
+      {"TFRepOpMail", "Reporte de operaciones de correo",
+       [](W& w, Dm&, TFMenu&) { w.RepOpMail = std::make_unique<exchange::TFRepOpMail>(); }},
       {"TFSplash", "(splash)",
        [](W& w, Dm&, TFMenu&) { w.Splash = std::make_unique<widgets::TFSplash>(); }},
   };

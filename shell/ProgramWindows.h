@@ -8,6 +8,14 @@
 #include <vector>
 
 #include "base/Prompter.h"
+#include "exchange/MailExchange.h"
+#include "exchange/windows/UConfigMail.h"
+#include "exchange/windows/UInboxMail.h"
+#include "exchange/windows/UMailCheck.h"
+#include "exchange/windows/UNewMail.h"
+#include "exchange/windows/URecEst.h"
+#include "exchange/windows/URepOpMail.h"
+#include "reports/ureporte.h"
 #include "requests/RequestRules.h"
 #include "requests/windows/RequestWindows.h"
 #include "shell/UAbout.h"
@@ -33,7 +41,20 @@ struct ProgramWindows {
   std::unique_ptr<widgets::TInfoWnd> InfoWnd;
   std::unique_ptr<widgets::TFSplash> Splash;
   requests::RequestWindows Requests;
+  std::unique_ptr<exchange::TSMime> Transport;  // made by the data module's start
+  std::unique_ptr<exchange::TFRecEst> RecEst;
+  std::unique_ptr<reports::TFreporte> Reporte;
+  std::unique_ptr<exchange::ActivityJournal> Journal;  // answer processing's view of Reporte
+  std::unique_ptr<exchange::MailExchange> Mail;
+  std::unique_ptr<exchange::TFConfigMail> ConfigMail;
+  std::unique_ptr<exchange::TFInboxMail> InboxMail;
+  std::unique_ptr<exchange::TFNewMail> NewMail;
+  std::unique_ptr<exchange::TFMailCheck> MailCheck;
+  std::unique_ptr<exchange::TFRepOpMail> RepOpMail;
 };
+
+// The transport the data module's start makes (usaOutlook chooses its mode).
+void CreateTransport(ProgramWindows& windows, store::Tdm& dm);
 
 struct CreationStep {
   const char* className;

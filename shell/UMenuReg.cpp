@@ -22,6 +22,7 @@
 #include "store/windows/FReindex.h"
 #include "widgets/Artwork.h"
 #include "widgets/Guarded.h"
+#include "widgets/Modal.h"
 #include "widgets/NotAvailable.h"
 
 namespace orq::shell {
@@ -137,7 +138,7 @@ void TFMenu::buildMenus() {
   QMenu* tools = menuBar()->addMenu("&Utilidades");
   addCommand(tools, "&Recibir Contestaciones", [this] { processMail(); });
   addCommand(tools, "&Ordenamiento de Archivos...", [this] { reindex(); });
-  addCommand(tools, "Reporte de Actividad", [this] { notAvailable("Reporte de Actividad "); });
+  addCommand(tools, "Reporte de Actividad", [this] { windows_->Reporte->ShowJournal(); });
   addCommand(tools, "&Configuración", [this] { configure(); });
   addCommand(tools, "Configurar &LiveScan", [this] { configureLiveScan(); });
 
@@ -151,13 +152,13 @@ void TFMenu::buildMenus() {
 
   QMenu* mail = menuBar()->addMenu("Co&rreo");
   addCommand(mail, "C&onfiguración de Correo Electrónico", [this] {
-    mailGuarded(MailWindow::Other, [this] { notAvailable("Configuración de cuenta de correo"); });
+    mailGuarded(MailWindow::Other, [this] { widgets::Modal::show(*windows_->ConfigMail); });
     updateMailClientCommands();
   });
   addCommand(mail, "&Probar configuración del Correo Electrónico",
-             [this] { mailGuarded(MailWindow::Other, [this] { notAvailable("Chequeo de correo electrónico"); }); });
+             [this] { mailGuarded(MailWindow::Other, [this] { windows_->MailCheck->Run(); }); });
   addCommand(mail, "&Bandeja de Entrada de Correo Electrónico", [this] {
-    mailGuarded(MailWindow::Inbox, [this] { notAvailable("Correo Electrónico - Bandeja de Entrada  -"); });
+    mailGuarded(MailWindow::Inbox, [this] { widgets::Modal::show(*windows_->InboxMail); });
   });
 
   QMenu* help = menuBar()->addMenu("A&yuda");

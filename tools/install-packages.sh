@@ -10,7 +10,7 @@ ORQ_PACKAGES=(
   perl libdbd-xbase-perl
   clang libclang-rt-14-dev
   libzip-dev libleptonica-dev unzip
-  libvmime-dev dovecot-pop3d dovecot-imapd python3-aiosmtpd
+  libvmime-dev dovecot-pop3d dovecot-imapd python3-aiosmtpd qt6-image-formats-plugins
   poppler-utils libzint-dev zbar-tools
 )
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
 
 #include "requests/windows/RequestWindows.h"
 #include "store/UdmReg.h"
@@ -26,6 +27,8 @@ class TFped : public widgets::FormWindow {
   QMenu& FingerprintMenu() { return fingerprints_; }
   // The data module's state change of `ped`: the offence button works while editing.
   void setOffenceButtonEnabled(bool enabled) { offence_->setEnabled(enabled); }
+  // The send of the current request (the exchange's enviar_pedido), wired by the program.
+  std::function<void()> enviar_pedido;
 
   void ImpDactilares();
   void DigitalizarFicha();

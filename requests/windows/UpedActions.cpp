@@ -40,7 +40,10 @@ void TFped::Documentacion() {
   widgets::notAvailable(dm_.prompter(), "Digitalización de la documentación");
 }
 
-void TFped::Enviar() { widgets::notAvailable(dm_.prompter(), "Enviar"); }
+void TFped::Enviar() {
+  if (enviar_pedido) enviar_pedido();
+  else widgets::notAvailable(dm_.prompter(), "Enviar");
+}
 
 void TFped::Contestacion() {
   Prompter& prompter = dm_.prompter();

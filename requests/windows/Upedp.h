@@ -30,6 +30,8 @@ class TFPedP : public widgets::FormWindow {
   // The payment-slip check of a code of 11 characters (`procesar_boleta`): true when the
   // slip was found and the request filled from it.
   std::function<bool(const QString& code)> procesar_boleta;
+  // The sends of the current request (the exchange's operations), wired by the program.
+  std::function<void()> enviar_pedido_p, enviar_correccion_p;
 
   void ImpresionesDactilares();
   void DigitalizarFicha();

@@ -43,7 +43,9 @@ void TFPedP::Enviar() {
     widgets::notAvailable(dm_.prompter(), "Identificación Biometrica");
     return dm_.prompter().message("Lo sentimos, no se puede enviar el pedido sin la confirmación biometrica");
   }
-  widgets::notAvailable(dm_.prompter(), "Enviar");
+  const std::function<void()>& send = pedp_["C_EST"].asString() == "D" ? enviar_correccion_p : enviar_pedido_p;
+  if (send) send();
+  else widgets::notAvailable(dm_.prompter(), "Enviar");
 }
 
 void TFPedP::Contestacion() {

@@ -22,3 +22,11 @@ add_executable(mail_integration_tests
 target_link_libraries(mail_integration_tests orq_exchange orq_requests orq_install orq_test_centralsim
   PkgConfig::ORQ_TIFF Qt6::Test)
 gtest_discover_tests(mail_integration_tests PROPERTIES TIMEOUT 120)
+
+add_executable(mail_windows_tests
+  ${CMAKE_CURRENT_LIST_DIR}/MailWindowsTest.cpp
+  support/WidgetTestMain.cpp
+)
+target_link_libraries(mail_windows_tests orq_exchange_windows orq_reports orq_requests orq_install
+  orq_test_centralsim PkgConfig::ORQ_TIFF)
+gtest_discover_tests(mail_windows_tests PROPERTIES TIMEOUT 120)

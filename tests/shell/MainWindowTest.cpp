@@ -4,6 +4,7 @@
 
 #include "requests/windows/Upedp.h"
 #include "tests/shell/ShellFixture.h"
+#include "widgets/Modal.h"
 
 namespace orq::shell::test {
 namespace {
@@ -143,12 +144,27 @@ TEST_F(ShellTest, MailCommandsWaitForTheReceptionAndFreeItAfterwards) {
                          "ORQ - Regional: Advertencia: Se están recibiendo mensajes. \rVuelva a intentar en unos instantes."}));
   dm->ReceptionIdle = true;
   shown().clear();
+  windows.Mail->Mail.account.pop3Port = 0;  // the test fails at once, touching no server
   menu->Command("&Probar configuración del Correo Electrónico")->trigger();
-  EXPECT_TRUE(saysNotAvailable(shown()));
+  EXPECT_TRUE(windows.MailCheck->isVisible());
+  EXPECT_EQ(windows.MailCheck->Lines().value(1), "Error al conectarse al POP3. Verifique configuración del POP3 y del correo");
   EXPECT_TRUE(dm->ReceptionIdle);
+  windows.MailCheck->hide();
 
-  dm->SetAmb("usaOutlook", "S");
+  // The account window marks a reception as running while it is open; choosing the desktop
+  // client there hides the inbox and the test.
+  bool idleWhileOpen = true;
+  widgets::Modal::runner() = [&](QDialog& window) {
+    idleWhileOpen = dm->ReceptionIdle;
+    windows.ConfigMail->UseDesktopClient().setChecked(true);
+    windows.ConfigMail->Aceptar();
+    return window.result();
+  };
   menu->Command("C&onfiguración de Correo Electrónico")->trigger();
+  widgets::Modal::runner() = nullptr;
+  EXPECT_FALSE(idleWhileOpen);
+  EXPECT_TRUE(dm->ReceptionIdle);
+  EXPECT_EQ(dm->GetAmb("usaOutlook"), "S");
   EXPECT_FALSE(menu->Command("&Bandeja de Entrada de Correo Electrónico")->isVisible());
   EXPECT_FALSE(menu->Command("&Probar configuración del Correo Electrónico")->isVisible());
 }

@@ -21,6 +21,8 @@ int deleteCommand(const Args& args);
 int sqlCommand(const Args& args);
 int startCommand(const Args& args);
 int verifyCommand(const Args& args);
+int sendCommand(const Args& args);
+int receiveCommand(const Args& args);
 int printCommand(const Args& args);
 
 // A usage mistake: main prints the usage text and exits 2.

@@ -5,21 +5,9 @@
 
 #include "store/UdmReg.h"
 #include "tools/orqdb/Commands.h"
+#include "tools/orqdb/PrintingPrompter.h"
 
 namespace orq::tools {
-namespace {
-
-class PrintingPrompter : public Prompter {
- public:
-  PromptAnswer show(const QString& caption, const QString& text, PromptButtons buttons) override {
-    QString line = caption + ": " + text;
-    line.replace('\r', ' ').replace('\n', ' ');
-    std::cout << line.toStdString() << std::endl;
-    return buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::Yes;
-  }
-};
-
-}  // namespace
 
 int startCommand(const Args& args) {
   expectArgs(args, 1, 1, "orqdb start DIR");

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
       {"check", checkCommand},     {"reindex", reindexCommand}, {"pack", packCommand},
       {"put", putCommand},         {"set", setCommand},         {"delete", deleteCommand},
       {"sql", sqlCommand},         {"start", startCommand},     {"verificar", verifyCommand},
+      {"send", sendCommand},       {"receive", receiveCommand},
       {"imprimir", printCommand},
   };
   if (argc < 2 || !commands.count(argv[1])) {

@@ -1,0 +1,29 @@
+// The mail exchange's objects that live for the whole run, made together once the data
+// module has made the transport: the mail module, answer processing, the reception and the
+// send operations. The program and the command-line tools make one each.
+#pragma once
+
+#include "exchange/AnswerProcessing.h"
+#include "exchange/Reception.h"
+#include "exchange/RequestPackage.h"
+#include "exchange/USMime.h"
+#include "exchange/UdmMail.h"
+
+namespace orq::exchange {
+
+struct MailExchange {
+  MailExchange(store::Tdm& dm, TSMime& transport, AnswerHooks answerHooks, ReceptionHooks receptionHooks)
+      : Mail(dm),
+        Answers(dm, std::move(answerHooks)),
+        Receiving(dm, Mail, transport, Answers, std::move(receptionHooks)),
+        Package(dm, transport) {
+    transport.setMail(&Mail);
+  }
+
+  TdmMail Mail;
+  AnswerProcessing Answers;
+  Reception Receiving;
+  RequestPackage Package;
+};
+
+}  // namespace orq::exchange

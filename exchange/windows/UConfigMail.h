@@ -1,0 +1,44 @@
+// TFConfigMail, "Configuración de cuenta de correo": the mail account (POP3, SMTP, the
+// forwarding address) and the choice of the desktop mail client. Opening fills it from the
+// mail module's account and the transport's mode; "&Aceptar" sets the mode (and the setting
+// usaOutlook) and, with the desktop client not chosen, stores the account; a port that is not
+// a number becomes the protocol's usual one.
+#pragma once
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "exchange/USMime.h"
+#include "exchange/UdmMail.h"
+#include "widgets/FormWindow.h"
+
+namespace orq::exchange {
+
+class TFConfigMail : public widgets::FormWindow {
+  Q_OBJECT
+
+ public:
+  TFConfigMail(TdmMail& mail, TSMime& transport, QWidget* parent = nullptr);
+
+  // Fills the fields from the current account (what opening does).
+  void Load();
+  void Aceptar();
+
+  QCheckBox& UseDesktopClient() { return *desktop_; }
+  QLineEdit& Field(const QString& label) const;  // by its label, e.g. "Pu&erto"
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QLineEdit* addField(QWidget* page, const QString& label, bool masked = false);
+
+  TdmMail& mail_;
+  TSMime& transport_;
+  QCheckBox* desktop_;
+  QTabWidget* tabs_;
+  std::vector<std::pair<QString, QLineEdit*>> fields_;
+};
+
+}  // namespace orq::exchange

@@ -1,0 +1,192 @@
+// The mail windows and the activity journal, off screen, the mailbox and the central address
+// being the simulator's: the inbox's check, read, open, process and delete; the account
+// window's ports and client choice; the account test; a new message; the progress window;
+// the journal kept in logp.txt.
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+#include "exchange/windows/UConfigMail.h"
+#include "exchange/windows/UInboxMail.h"
+#include "exchange/windows/UMailCheck.h"
+#include "exchange/windows/UNewMail.h"
+#include "exchange/windows/URecEst.h"
+#include "reports/ureporte.h"
+#include "tests/exchange/MailFixture.h"
+
+namespace orq::exchange {
+namespace {
+
+using test::readFile;
+
+class MailWindowsTest : public MailFixture {
+ protected:
+  void openWindows() {
+    config = std::make_unique<TFConfigMail>(*mail, *transport);
+    newMail = std::make_unique<TFNewMail>(*mail);
+    check = std::make_unique<TFMailCheck>(*mail);
+    inbox = std::make_unique<TFInboxMail>(*mail, *reception,
+                                          InboxCompanions{[] {}, [] {}, [this] { check->Run(); }});
+    inbox->OpenFile = [this](const QString& path) { opened << path; };
+  }
+  std::unique_ptr<TFConfigMail> config;
+  std::unique_ptr<TFNewMail> newMail;
+  std::unique_ptr<TFMailCheck> check;
+  std::unique_ptr<TFInboxMail> inbox;
+  QStringList opened;
+};
+
+TEST_F(MailWindowsTest, InboxChecksReadsOpensProcessesAndDeletes) {
+  plantOfficial(5, {{"C_EST", std::string("E")}});
+  start();
+  test::writeFile(file("src-resp.dat"), std::string(50000, 'x'));
+  test::writeFile(file("src-nota.txt"), "hola\r\n");
+  std::filesystem::create_directory(install.folder / "tiff");
+  test::writeFile(install.folder / "tiff" / "resp.tiff", "II*\0");
+  sim->drop("ADJUNTOS VARIOS", {file("src-resp.dat"), file("src-nota.txt"), install.folder / "tiff" / "resp.tiff"});
+  sim->answer({"confirm", "5", "12", "--n-expe", "700"});
+  openWindows();
+  inbox->show();
+  inbox->CheckMail();
+  EXPECT_EQ(inbox->Status(), "Total de mensajes en el servidor: 2");
+  store::DataSet& list = inbox->MailHeaders();
+  inbox->SortBy("Subject");
+  list.first();
+  EXPECT_EQ(list["Subject"].asString(), "ADJUNTOS VARIOS");
+  list.next();
+  EXPECT_EQ(list["Subject"].asString(), "CONFIRMO");
+
+  list.first();
+  inbox->Retrieve();
+  EXPECT_EQ(inbox->Detail("Asunto"), "ADJUNTOS VARIOS");
+  EXPECT_EQ(inbox->Detail("De"), "central@orq-central.test");
+  EXPECT_TRUE(inbox->AttachmentPanelShown());
+  ASSERT_EQ(mail->Attachments->recordCount(), 3);
+  mail->Attachments->first();
+  inbox->OpenAttach();  // src-resp.dat, 50 000 bytes
+  EXPECT_EQ(install.prompter.shown.back(), "ORQ - Regional: El adjunto es demasiado grande para el Bloc de notas");
+  EXPECT_EQ(readFile(file("src-resp.dat")).size(), 50000u);
+  mail->Attachments->next();
+  inbox->OpenAttach();  // src-nota.txt
+  EXPECT_EQ(opened, QStringList{QString::fromStdString(file("src-nota.txt").string())});
+  mail->Attachments->next();
+  inbox->OpenAttach();  // resp.tiff: passes the first test, fails the extension
+  EXPECT_EQ(install.prompter.shown.back(),
+            "ORQ - Regional: Desde esta aplicación, solo se pueden visualizar \radjuntos con extensión .dat .txt .tif");
+
+  // Processing the answer (number 2 on the server) checks again and leaves one message.
+  list.last();
+  inbox->Recibir();
+  EXPECT_EQ(install.prompter.shown.back(), "ORQ - Regional: Mensaje procesado exitosamente");
+  EXPECT_EQ(list.recordCount(), 1);
+  showOfficial(5);
+  EXPECT_EQ((*dm.ped)["C_EST"].asString(), "T");
+
+  install.prompter.answers = {PromptAnswer::Yes};
+  inbox->Delete();
+  EXPECT_EQ(install.prompter.shown.back(), "ORQ - Regional: Mensaje eliminado");
+  EXPECT_EQ(list.recordCount(), 0);
+  EXPECT_EQ(sim->mailboxCount(), 0);
+}
+
+TEST_F(MailWindowsTest, InboxForwardsToTheAddressTyped) {
+  start();
+  sim->drop("CIRCULAR 12/2026");
+  openWindows();
+  inbox->AskForwardAddress = [](const QString& proposed) {
+    EXPECT_EQ(proposed, test::CentralSim::kForward);
+    return std::optional<QString>("jefatura@orq-central.test");
+  };
+  inbox->CheckMail();
+  inbox->ForwardMail();
+  EXPECT_EQ(inbox->Status(), "Mensaje re-enviado");
+  const auto received = sim->received();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0]["rcpt_tos"].toArray().first().toString(), "jefatura@orq-central.test");
+}
+
+TEST_F(MailWindowsTest, AccountWindowStoresPortsAndTheClientChoice) {
+  start();
+  openWindows();
+  config->Load();
+  EXPECT_EQ(config->Field("&Puerto:").text().toInt(), sim->pop3);
+  config->Field("Pu&erto").setText("abc");
+  config->Field("&Clave:").setText("nueva");
+  config->Aceptar();
+  EXPECT_EQ(dm.GetAmb("smtpPort"), "25");
+  EXPECT_EQ(dm.GetAmb("pop3PwdE"), store::Tdm::Complement("nueva"));
+  EXPECT_EQ(dm.GetAmb("usaOutlook"), "N");
+  config->UseDesktopClient().setChecked(true);
+  config->Field("&Cuenta:").setText("otra");
+  config->Aceptar();
+  EXPECT_EQ(dm.GetAmb("usaOutlook"), "S");
+  EXPECT_TRUE(transport->DesktopMailClientMode);
+  EXPECT_EQ(dm.GetAmb("pop3User"), "regional12") << "with the desktop client the account is not taken";
+}
+
+TEST_F(MailWindowsTest, AccountTestAndNewMessage) {
+  start();
+  openWindows();
+  check->Run();
+  EXPECT_EQ(check->Lines(), (QStringList{"Chequeando POP3..", "Verificación exitosa", "Chequeando SMTP..", "Verificación exitosa"}));
+  auto received = sim->received();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0]["subject"].toString(), "Mensaje de Prueba sin uso del Outlook");
+  EXPECT_EQ(received[0]["rcpt_tos"].toArray().first().toString(), "regional12@orq-central.test");
+
+  test::writeFile(file("anexo.txt"), "anexo\r\n");
+  newMail->Clear();
+  newMail->To().setText("central@orq-central.test");
+  newMail->Subject().setText("CONSULTA");
+  newMail->Text().setPlainText("Buenos dias.\nSaludos");
+  newMail->ChooseFiles = [this] { return QStringList{QString::fromStdString(file("anexo.txt").string())}; };
+  newMail->AdjuntarArchivo();
+  newMail->Enviar();
+  EXPECT_EQ(install.prompter.shown.back(), "ORQ - Regional: Mensaje enviado");
+  received = sim->received();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[1]["subject"].toString(), "CONSULTA");
+  EXPECT_EQ(readFile(sim->receivedFile(2, "anexo.txt")), "anexo\r\n");
+
+  mail->account.pop3Port = 1;
+  check->Run();
+  ASSERT_EQ(check->Lines().size(), 3);
+  EXPECT_EQ(check->Lines()[1], "Error al conectarse al POP3. Verifique configuración del POP3 y del correo");
+  EXPECT_TRUE(check->Lines()[2].startsWith("Error ConnectPOP3: "));
+}
+
+TEST_F(MailWindowsTest, ProgressWindowFollowsTransfers) {
+  start(false);
+  TFRecEst progress;
+  progress.WorkBegin(MailDirection::Receiving);
+  EXPECT_TRUE(progress.isVisible());
+  EXPECT_EQ(progress.windowTitle(), "Recibiendo Mensaje...");
+  progress.Work(MailDirection::Sending, 40);
+  EXPECT_EQ(progress.windowTitle(), "Enviando Mensaje..");
+  EXPECT_EQ(progress.Bar().value(), 40);
+  progress.WorkEnd();
+  EXPECT_FALSE(progress.isVisible());
+}
+
+TEST(ActivityJournal, KeptInLogpBetweenRunsAndCleared) {
+  test::TempFolder folder;
+  test::ScriptedPrompter prompter;
+  {
+    reports::TFreporte journal(folder.path(), prompter);
+    journal.AddLine("10/03/2026 09:30:00  Pedido Oficial 5 Recibido y en Trámite");
+    journal.close();
+  }
+  EXPECT_EQ(readFile(folder / "logp.txt"), "10/03/2026 09:30:00  Pedido Oficial 5 Recibido y en Tr\xE1mite\r\n");
+  reports::TFreporte again(folder.path(), prompter);
+  EXPECT_EQ(again.Lines(), QStringList{"10/03/2026 09:30:00  Pedido Oficial 5 Recibido y en Trámite"});
+  prompter.answers = {PromptAnswer::No};
+  again.Limpiar();
+  EXPECT_EQ(again.Lines().size(), 1);
+  prompter.answers = {PromptAnswer::Yes};
+  again.Limpiar();
+  EXPECT_EQ(prompter.shown.back(), "Advertencia: Todos los Datos serán Borrados. Desea Continuar?");
+  again.close();
+  EXPECT_EQ(readFile(folder / "logp.txt"), "");
+}
+
+}  // namespace
+}  // namespace orq::exchange

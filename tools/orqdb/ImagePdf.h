@@ -1,0 +1,12 @@
+// Printing replaced by a file: every page of an image written as one page of a PDF, for the
+// command-line reception (which has no printer) and the checks that read what was printed.
+#pragma once
+
+#include <QString>
+
+namespace orq::tools {
+
+// Writes the PDF; false when the image cannot be read.
+bool ImageToPdf(const QString& image, const QString& pdf);
+
+}  // namespace orq::tools

@@ -1,0 +1,105 @@
+// orqdb send and orqdb receive: the send of one request and one reception run, as the
+// program's buttons do them, for administrators at a terminal or a scheduler. Messages and
+// journal lines are printed one per line; the reception's printing writes PDF files under
+// the installation's impresiones/ folder.
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <iostream>
+
+#include "exchange/MailExchange.h"
+#include "reports/UrpContesPriv.h"
+#include "requests/RequestRules.h"
+#include "tools/orqdb/Commands.h"
+#include "tools/orqdb/ImagePdf.h"
+#include "tools/orqdb/PrintingPrompter.h"
+
+namespace orq::tools {
+namespace {
+
+class PrintingJournal : public exchange::ActivityJournal {
+ public:
+  void AddLine(const QString& line) override { std::cout << line.toStdString() << std::endl; }
+  void ShowJournal() override {}
+};
+
+// The data module started on the installation, the request rules on its tables, the
+// transport and the mail exchange.
+struct Office {
+  Office(const std::string& folder, Prompter& prompter, exchange::AnswerHooks answers)
+      : dm(folder, prompter, hooks()), started(dm.dmCreate()),
+        rules(dm, {[] { return false; }, {}, nullptr}),
+        transport(dm.folder(), dm.GetAmb("usaOutlook") == "S"),
+        mail(dm, transport, std::move(answers), {[](const QString& text) { std::cout << text.toStdString() << std::endl; }, {}}) {}
+  ~Office() { dm.dmDestroy(); }
+
+  store::DataModuleHooks hooks() {
+    store::DataModuleHooks h;
+    h.receiveAnswers = [this] { mail.Receiving.RecibirCorreo(); };
+    return h;
+  }
+
+  store::Tdm dm;
+  bool started;
+  requests::RequestRules rules;
+  exchange::TSMime transport;
+  exchange::MailExchange mail;
+};
+
+}  // namespace
+
+int sendCommand(const Args& args) {
+  expectArgs(args, 3, 4, "orqdb send DIR ped|pedp C_PED [--yes]");
+  const bool official = args[1] == "ped";
+  if (!official && args[1] != "pedp") throw UsageError{"orqdb send DIR ped|pedp C_PED [--yes]"};
+  if (args.size() == 4 && args[3] != "--yes") throw UsageError{"orqdb send DIR ped|pedp C_PED [--yes]"};
+  int argc = 1;
+  char name[] = "orqdb";
+  char* argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  PrintingPrompter prompter(args.size() == 4 ? PromptAnswer::Yes : PromptAnswer::No);
+  Office office(args[0], prompter, {});
+  if (!office.started) return 1;
+  store::DataSet& requests = official ? *office.dm.ped : *office.dm.pedp;
+  if (!requests.findKey({std::stoi(args[2])})) throw std::invalid_argument("no request " + args[2] + " in " + args[1]);
+  exchange::RequestPackage& package = office.mail.Package;
+  if (official) return package.enviar_pedido() ? 0 : 1;
+  if (!office.rules.validar_pedido_p()) return 1;
+  const bool correction = requests["C_EST"].asString() == "D";
+  return (correction ? package.enviar_correccion_p() : package.enviar_pedido_p()) ? 0 : 1;
+}
+
+int receiveCommand(const Args& args) {
+  expectArgs(args, 1, 1, "orqdb receive DIR");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "orqdb";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  PrintingPrompter prompter;
+  PrintingJournal journal;
+  const QDir prints(QString::fromStdString((std::filesystem::path(args[0]) / "impresiones").string()));
+  exchange::AnswerHooks answers;
+  answers.journal = &journal;
+  answers.printImage = [&prints](const QString& image) {
+    prints.mkpath(".");
+    const QString pdf = prints.filePath(QFileInfo(image).fileName() + ".pdf");
+    if (ImageToPdf(image, pdf)) std::cout << "Impreso: " << pdf.toStdString() << std::endl;
+    else std::cout << "No se pudo imprimir " << image.toStdString() << std::endl;
+  };
+  Office office(args[0], prompter, answers);
+  if (!office.started) return 1;
+  office.mail.Answers.hooks().printPersonalLetter = [&office, &prints] {
+    reports::TrpContesPriv letter;
+    letter.Prepare(office.dm);
+    prints.mkpath(".");
+    const QString pdf = prints.filePath("contestacion" + (*office.dm.pedp)["C_PED"].asString() + ".pdf");
+    reports::SaveToPdf(letter, pdf);
+    std::cout << "Impreso: " << pdf.toStdString() << std::endl;
+  };
+  office.dm.ReceiveIfIdle();
+  const exchange::Reception::Counters& run = office.mail.Receiving.lastRun();
+  return run.finished && run.failed == 0 ? 0 : 1;
+}
+
+}  // namespace orq::tools
