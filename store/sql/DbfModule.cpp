@@ -36,14 +36,19 @@ struct DbfCursor : sqlite3_vtab_cursor {
   size_t at = 0;
 };
 
-// The plan and the values a filter was called with, as one text.
+// The plan and the values a filter was called with, as one string of bytes (numbers as
+// their binary value: no text conversion for every outer row of a join).
 std::string filterKey(int idxNum, int argc, sqlite3_value** argv) {
   std::string key = std::to_string(idxNum);
+  const auto bytes = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
   for (int k = 0; k < argc; ++k) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[k]));
+    const int type = sqlite3_value_type(argv[k]);
     key += '\0';
-    key += char('0' + sqlite3_value_type(argv[k]));
-    if (text) key.append(text, size_t(sqlite3_value_bytes(argv[k])));
+    key += char('0' + type);
+    if (type == SQLITE_INTEGER) bytes(sqlite3_value_int64(argv[k]));
+    else if (type == SQLITE_FLOAT) bytes(sqlite3_value_double(argv[k]));
+    else if (type != SQLITE_NULL)
+      key.append(static_cast<const char*>(sqlite3_value_blob(argv[k])), size_t(sqlite3_value_bytes(argv[k])));
   }
   return key;
 }
