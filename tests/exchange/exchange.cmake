@@ -30,3 +30,9 @@ add_executable(mail_windows_tests
 target_link_libraries(mail_windows_tests orq_exchange_windows orq_reports orq_requests orq_install
   orq_test_centralsim PkgConfig::ORQ_TIFF)
 gtest_discover_tests(mail_windows_tests PROPERTIES TIMEOUT 120)
+
+add_executable(orqdb_mail_tests ${CMAKE_CURRENT_LIST_DIR}/OrqdbMailTest.cpp support/QtTestMain.cpp)
+target_link_libraries(orqdb_mail_tests orq_exchange orq_requests orq_install orq_test_centralsim PkgConfig::ORQ_TIFF)
+target_compile_definitions(orqdb_mail_tests PRIVATE ORQDB_PATH="$<TARGET_FILE:orqdb>")
+add_dependencies(orqdb_mail_tests orqdb)
+gtest_discover_tests(orqdb_mail_tests PROPERTIES TIMEOUT 180)

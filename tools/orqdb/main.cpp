@@ -25,7 +25,12 @@ constexpr const char* kUsage =
     "                                   the card or document image rules on FILE: prints the\n"
     "                                   message a clerk would see; exit 1 when it fails\n"
     "  imprimir DIR oficio|ficha|comprobante|contestacion C_PED --pdf FILE [--imagen BMP]\n"
-    "                                   the request's printed document as a PDF file\n";
+    "                                   the request's printed document as a PDF file\n"
+    "  send DIR ped|pedp C_PED [--yes]  send one request as its window's \"&Enviar\" does;\n"
+    "                                   questions answered No (Yes with --yes); exit 0 when sent\n"
+    "  receive DIR                      one reception run of the central office's answers;\n"
+    "                                   printing goes to PDF files in DIR/impresiones/;\n"
+    "                                   exit 0 when no message failed\n";
 
 }  // namespace
 

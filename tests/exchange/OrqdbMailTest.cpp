@@ -1,0 +1,63 @@
+// orqdb send and orqdb receive against the simulator: the headless send of a request as its
+// window's button does it, with every message printed and questions answered as told, and one
+// reception run printing status, messages and journal lines, its printing written as PDF.
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "tests/exchange/MailFixture.h"
+
+namespace orq::exchange {
+namespace {
+
+class OrqdbMailTest : public MailFixture {
+ protected:
+  int orqdb(const QStringList& args) {
+    QProcess tool;
+    tool.start(ORQDB_PATH, args);
+    tool.waitForFinished(120000);
+    output = QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return tool.exitCode();
+  }
+  QString folder() const { return QString::fromStdString(install.folder.path().string()); }
+  // The simulator and the account, the tables left to orqdb (its start packs them).
+  void startForTool() {
+    start();
+    for (store::DbfDataSet* table : dm.tables()) table->close();
+  }
+  QStringList output;
+};
+
+TEST_F(OrqdbMailTest, SendThenReceive) {
+  plantOfficial(31);
+  plantPersonal(32, {{"C_EST", std::string("E")}, {"F_PAGO", dbf::Date{2026, 3, 1}}});
+  startForTool();
+  card("h31.12");
+  card("hp32.112");
+  documents("dp32.112");
+
+  EXPECT_EQ(orqdb({"send", folder(), "ped", "31"}), 0) << output.join('\n').toStdString();
+  EXPECT_TRUE(output.isEmpty()) << output.join('\n').toStdString();
+  EXPECT_EQ(orqdb({"send", folder(), "pedp", "32"}), 1);
+  EXPECT_EQ(output, QStringList{"Advertencia: Este pedido ya fue enviado ¿Está seguro que desea volver a enviarlo?"});
+  EXPECT_EQ(orqdb({"send", folder(), "pedp", "32", "--yes"}), 0) << output.join('\n').toStdString();
+  ASSERT_EQ(sim->received().size(), 2u);
+
+  sim->answer({"confirm", "31", "12", "--n-expe", "815"});
+  sim->answer({"official", "31", "12", "--n-expe", "815"});
+  EXPECT_EQ(orqdb({"receive", folder()}), 0) << output.join('\n').toStdString();
+  EXPECT_TRUE(output.contains("Total mensajes de correo: Procesados: 2 - No procesados: 0 - Reenviados: 0 "))
+      << output.join('\n').toStdString();
+  EXPECT_EQ(output.filter("Pedido Oficial 31 Recibido y en Trámite").size(), 1);
+  EXPECT_TRUE(std::filesystem::exists(install.folder / "impresiones" / "c31.12.pdf"));
+  dm.ped->open();
+  showOfficial(31);
+  EXPECT_EQ((*dm.ped)["C_EST"].asString(), "C");
+  dm.ped->close();
+
+  sim->answer({"confirm", "31", "13"});
+  EXPECT_EQ(orqdb({"receive", folder()}), 1);
+  EXPECT_EQ(output.filter("Error al procesar correo").size(), 1);
+}
+
+}  // namespace
+}  // namespace orq::exchange
