@@ -54,8 +54,10 @@ std::vector<DataSet::Column> QueryDataSet::openBackend() {
     columns.push_back({QString::fromStdString(c.name), kindOf(defs.back()), 0});
   }
   rows_.clear();
+  rows_.reserve(result.rows.size());
   for (const auto& values : result.rows) {
     Row row;
+    row.reserve(values.size());
     for (size_t i = 0; i < values.size(); ++i) row.push_back(fromDbf(defs[i], values[i]));
     rows_.push_back(std::move(row));
   }

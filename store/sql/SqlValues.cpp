@@ -58,9 +58,20 @@ std::optional<FieldType> fieldTypeOfDeclared(const char* declared) {
 }
 
 std::string isoDate(const dbf::Date& d) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return buffer;
+  if (d.year < 0 || d.year > 9999 || d.month < 0 || d.month > 99 || d.day < 0 || d.day > 99) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buffer;
+  }
+  // Written by hand: a query of many rows turns every date into this text.
+  std::string text = "0000-00-00";
+  const auto put = [&text](size_t end, int value) {
+    for (size_t at = end; value > 0; value /= 10) text[--at] = char('0' + value % 10);
+  };
+  put(4, d.year);
+  put(7, d.month);
+  put(10, d.day);
+  return text;
 }
 
 std::optional<dbf::Date> parseIsoDate(std::string_view s) {
@@ -112,7 +123,8 @@ void resultValue(sqlite3_context* context, const dbf::FieldDef& field, const Val
           else
             sqlite3_result_double(context, v);
         } else if constexpr (std::is_same_v<T, dbf::Date>) {
-          sqlite3_result_text(context, isoDate(v).c_str(), -1, SQLITE_TRANSIENT);
+          const std::string iso = isoDate(v);
+          sqlite3_result_text(context, iso.data(), int(iso.size()), SQLITE_TRANSIENT);
         } else if constexpr (std::is_same_v<T, bool>) {
           sqlite3_result_int(context, v ? 1 : 0);
         } else {
