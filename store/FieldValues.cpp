@@ -2,6 +2,8 @@
 #include "store/FieldValues.h"
 
 #include <QByteArray>
+#include <climits>
+#include <cmath>
 
 #include "base/Cp1252.h"
 #include "store/dbf/FieldCodec.h"
@@ -30,7 +32,8 @@ QVariant convertTo(FieldKind kind, const QVariant& value, const QString& fieldNa
     case FieldKind::String: return value.toString();
     case FieldKind::Integer: {
       const double d = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
-      if (!ok || d != static_cast<double>(static_cast<int>(d))) refuse(fieldName, value);
+      // The range first: converting a double outside int's range is undefined.
+      if (!ok || !(d >= INT_MIN && d <= INT_MAX) || d != std::trunc(d)) refuse(fieldName, value);
       return static_cast<int>(d);
     }
     case FieldKind::Float: {
