@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdio>
-#include <regex>
 
 #include "tests/support/TempFolder.h"
 
@@ -54,8 +53,17 @@ void expectInOrder(const std::string& text, const std::vector<std::string>& need
   }
 }
 
-bool onePage(const std::string& pdf) {
-  return std::regex_search(shell("pdfinfo " + pdf).out, std::regex("Pages: +1\n"));
+// The text without blanks, so that a line's words can be matched whatever the layout's gaps.
+std::string unspaced(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+bool onePage(const std::string& pdf) { return unspaced(shell("pdfinfo " + pdf).out).find("Pages:1\n") != std::string::npos; }
+
+// The unspaced text holds the unspaced line.
+void expectLine(const std::string& text, const std::string& line) {
+  EXPECT_NE(unspaced(text).find(unspaced(line)), std::string::npos) << "\"" << line << "\" missing in:\n" << text;
 }
 
 constexpr const char* kOfficialRequest =
@@ -77,15 +85,15 @@ TEST_F(PrintedDocumentsTest, LetterPrintsItsRowsInOrderWithAliasesContinuingTheN
                        "D.N.I:", "Exp. Por:", "12345678", "BRESCANIA", "Nombres del Padre:", "JUAN PABLO",
                        "Apellidos de la Madre:", "ROCA VIDAL", "Nombres de la Madre:", "ELENA",
                        "Sello del Organismo", "Firma del Oficiante"});
-  EXPECT_TRUE(std::regex_search(text, std::regex("PEREZ SOLANO +o +PERES SOLAN +o +SOLANA\n"))) << text;
-  EXPECT_TRUE(std::regex_search(text, std::regex("ANA LUZ +o +ANITA +o +ANA\n"))) << text;
+  expectLine(text, "PEREZ SOLANO o PERES SOLAN o SOLANA\n");
+  expectLine(text, "ANA LUZ o ANITA o ANA\n");
 }
 
 TEST_F(PrintedDocumentsTest, LetterWithoutIssuingProvinceOrAliasesPrintsNoExpPorValue) {
   put("PED.DBF", kOfficialRequest);
   const std::string text = printed("oficio", 7);
-  EXPECT_TRUE(std::regex_search(text, std::regex("PEREZ SOLANO\n"))) << text;
-  EXPECT_TRUE(std::regex_search(text, std::regex("12345678\n"))) << text;
+  expectLine(text, "\nPEREZ SOLANO\n");
+  expectLine(text, " 12345678\n");
 }
 
 constexpr const char* kPersonalRequest =
@@ -125,8 +133,8 @@ TEST_F(PrintedDocumentsTest, ReceiptWithoutPrefixSuffixAuthorityOrAddressPrintsT
   ASSERT_EQ(orqdb("sql " + dir() + " \"UPDATE amb SET x_amb='' WHERE c_amb='url_cert'\"").exitCode, 0);
   for (int print = 0; print < 2; ++print) {  // a second receipt is again one page of the same request
     const std::string text = printed("comprobante", 12);
-    EXPECT_TRUE(std::regex_search(text, std::regex("Número +23456789 +Expedido Por:\n"))) << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex("o también: *certificados\\.registro-valdeluz\\.example"))) << text;
+    expectLine(text, "Número 23456789 Expedido Por:\n");
+    expectLine(text, "o también: certificados.registro-valdeluz.example");
     EXPECT_TRUE(onePage((folder_ / "comprobante.pdf").string()));
   }
 }
@@ -143,7 +151,7 @@ TEST_F(PrintedDocumentsTest, AnswerSheetPrintsTheResultFromResOrNothing) {
                          "Número de Expediente", "555", "Apellidos:", "GOMEZ LARA", "Nombres:", "EVA SOL",
                          "Pedido de Antecedentes enviado por carta Certificada", "Número de Carta Certificada:",
                          "CC-123", "Observaciones:", "SIN NOVEDAD", "Resultado:"});
-    EXPECT_TRUE(std::regex_search(text, std::regex(std::string("Resultado: *") + c.result + "\n"))) << text;
+    expectLine(text, std::string("Resultado:") + c.result + "\n");
     ASSERT_EQ(orqdb("sql " + dir() + " \"DELETE FROM pedp\"").exitCode, 0) << "the next case plants its own";
   }
 }
