@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds ORQ Regional, prepares the demo installation in demo/ (made with `orqdb install`
-# when missing) and starts Vadelo on it. Without a display it runs on a virtual X display.
+# when missing), starts the central office simulator for its mail and starts Vadelo on it.
+# Without a display it runs on a virtual X display.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/install-packages.sh
@@ -13,9 +14,30 @@ orqdb=build/tools/orqdb/orqdb
 [ -d demo ] && ls demo/*.[dD][bB][fF] >/dev/null 2>&1 || "$orqdb" install demo
 "$orqdb" check demo >/dev/null || echo "demo/: a table needs attention (orqdb check demo)"
 
+# The central office, simulated (tools/centralsim): the demo's mailbox on Dovecot and the
+# central address on an SMTP server, answering every request 20 seconds after it arrives.
+# The demo installation's mail account points at it; it stops when Vadelo ends.
+central=build/centralsim-demo
+mkdir -p "$central"
+/usr/bin/python3 tools/centralsim/centralsim.py serve "$central" --password clave --delay 20 \
+  >"$central/ports" 2>"$central/errors" &
+central_pid=$!
+trap 'kill "$central_pid" 2>/dev/null; wait "$central_pid" 2>/dev/null' EXIT
+for _ in $(seq 100); do grep -q smtp= "$central/ports" 2>/dev/null && break; sleep 0.1; done
+read -r pop3 _ smtp < <(sed 's/[a-z0-9]*=//g' "$central/ports")
+password=$(/usr/bin/python3 -c 'print(bytes(255 - b for b in b"clave").decode("cp1252"))')
+for setting in "pop3Name=127.0.0.1" "pop3Port=$pop3" "pop3User=regional12" "pop3PwdE=$password" \
+               "smtpName=127.0.0.1" "smtpPort=$smtp" "userEmail=regional12@orq-central.test" \
+               "emailFwd=reenvios@orq-central.test"; do
+  "$orqdb" sql demo "DELETE FROM amb WHERE C_AMB = '${setting%%=*}'" >/dev/null
+  "$orqdb" sql demo "INSERT INTO amb (C_AMB, X_AMB) VALUES ('${setting%%=*}', '${setting#*=}')" >/dev/null
+done
+echo "Central office simulator: POP3 $pop3, SMTP $smtp (tools/centralsim/centralsim.py answer $central ...)"
+
 export ORQ_HOME="$PWD/demo"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: Vadelo runs on a virtual X display (Xvfb). Set DISPLAY to see its window."
-  exec xvfb-run -a build/app/Vadelo
+  xvfb-run -a build/app/Vadelo
+else
+  build/app/Vadelo
 fi
-exec build/app/Vadelo

@@ -65,7 +65,8 @@ void Pop3Link::connect(const ServerAddress& server) {
 }
 
 void Pop3Link::disconnect() {
-  inbox_.reset();
+  sized_.clear();
+  // The store goes first: the inbox then closes without a RSET on a connection that is over.
   if (store_) {
     auto store = std::move(store_);
     store_.reset();
@@ -74,6 +75,7 @@ void Pop3Link::disconnect() {
     } catch (const vmime::exception&) {
     }
   }
+  inbox_.reset();
   session_.reset();
 }
 
@@ -104,21 +106,26 @@ std::shared_ptr<vmime::net::message> Pop3Link::message(int number) {
   return inbox_->getMessage(size_t(number));
 }
 
+std::shared_ptr<vmime::net::message> Pop3Link::sizedMessage(int number) {
+  auto& known = sized_[number];
+  if (!known) {
+    auto message = this->message(number);
+    inbox_->fetchMessage(message, vmime::net::fetchAttributes::SIZE);
+    known = message;
+  }
+  return known;
+}
+
 std::shared_ptr<const vmime::header> Pop3Link::header(int number) {
   auto message = this->message(number);
   inbox_->fetchMessage(message, vmime::net::fetchAttributes::FULL_HEADER);
   return message->getHeader();
 }
 
-size_t Pop3Link::size(int number) {
-  auto message = this->message(number);
-  inbox_->fetchMessage(message, vmime::net::fetchAttributes::SIZE);
-  return message->getSize();
-}
+size_t Pop3Link::size(int number) { return sizedMessage(number)->getSize(); }
 
 std::string Pop3Link::retrieve(int number, vmime::utility::progressListener* progress) {
-  auto message = this->message(number);
-  inbox_->fetchMessage(message, vmime::net::fetchAttributes::SIZE);
+  auto message = sizedMessage(number);
   std::string raw;
   raw.reserve(message->getSize());
   vmime::utility::outputStreamStringAdapter out(raw);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <string>
 #include <vmime/vmime.hpp>
@@ -39,9 +40,12 @@ class Pop3Link {
 
  private:
   std::shared_ptr<vmime::net::message> message(int number);
+  // The message with its size asked once per connection (LIST n).
+  std::shared_ptr<vmime::net::message> sizedMessage(int number);
   std::shared_ptr<vmime::net::session> session_;
   std::shared_ptr<vmime::net::store> store_;
   std::shared_ptr<vmime::net::folder> inbox_;
+  std::map<int, std::shared_ptr<vmime::net::message>> sized_;
 };
 
 // Sends one generated message to the recipients over a fresh SMTP connection, closed after.

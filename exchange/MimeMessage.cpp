@@ -106,9 +106,16 @@ std::vector<MessagePart> leafParts(const std::shared_ptr<const vmime::message>& 
 }
 
 std::string partBytes(const MessagePart& part) {
+  const auto contents = part.part->getBody()->getContents();
   std::string bytes;
   vmime::utility::outputStreamStringAdapter out(bytes);
-  part.part->getBody()->getContents()->extract(out);
+  // Base64, the answers' usual encoding, is decoded here in one pass (the library's decoder
+  // works a byte at a time through its streams); every other encoding by the library.
+  if (contents->isEncoded() && contents->getEncoding().getName() == vmime::encodingTypes::BASE64) {
+    contents->extractRaw(out);
+    return QByteArray::fromBase64(QByteArray::fromStdString(bytes)).toStdString();
+  }
+  contents->extract(out);
   return bytes;
 }
 

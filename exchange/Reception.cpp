@@ -61,12 +61,14 @@ bool Reception::IsKnownSubject(const QString& subject) {
 
 bool Reception::BorroAdjuntosTempEnDisco(const QString& folder, QString& error) {
   error.clear();
+  const FolderListing files(folder.toStdString());  // one look at a folder of thousands of files
   for (const char* name : {"resp.dat", "resp.tif", "EstOfi.DAT", "EstPriv.DAT"}) {
-    const std::filesystem::path path = folderFile(folder.toStdString(), name);
-    std::error_code failed;
-    if (std::filesystem::exists(path) && !std::filesystem::remove(path, failed)) {
-      error = "Error BorroAdjuntosTempEnDisco: Error DeleteFile:" + QString::fromStdString(path.string());
-      return false;
+    for (const std::filesystem::path& path : files.matches(name)) {
+      std::error_code failed;
+      if (!std::filesystem::remove(path, failed) && std::filesystem::exists(path)) {
+        error = "Error BorroAdjuntosTempEnDisco: Error DeleteFile:" + QString::fromStdString(path.string());
+        return false;
+      }
     }
   }
   return true;

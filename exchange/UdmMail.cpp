@@ -320,11 +320,13 @@ bool TdmMail::SaveAllAttachToPath(int number, const QString& folder, QString& er
     const bool several = type.contains("multipart/mixed");
     if (!several && !type.contains("application/octet-stream")) return true;
     const std::filesystem::path into = folder.toStdString();
+    const FolderListing files(into);
     for (const mime::MessagePart& part : mime::leafParts(message)) {
       if (several && !part.attachment) continue;
       const std::optional<QString> name = SafeAttachmentName(part.filename);
       if (!name) throw std::runtime_error("Nombre de adjunto no válido: \"" + part.filename.toStdString() + "\"");
-      const std::filesystem::path target = folderFile(into, name->toStdString());
+      const auto existing = files.matches(name->toStdString());
+      const std::filesystem::path target = existing.empty() ? into / name->toStdString() : existing.front();
       removeExisting(target);
       writeFile(target, mime::partBytes(part));
       if (!several) break;

@@ -1,6 +1,9 @@
 #include "tests/exchange/CentralSim.h"
 
 #include <QJsonDocument>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <fstream>
 #include <stdexcept>
@@ -87,6 +90,22 @@ void CentralSim::dropRaw(const std::string& message) const {
   const auto path = folder_.path() / "raw.eml";
   writeFile(path, message);
   run({"drop", QString::fromStdString(folder_.path().string()), "-", "--raw", QString::fromStdString(path.string())});
+}
+
+void CentralSim::fillMailbox(const std::string& message, int count) const {
+  const auto maildir = folder_.path() / "mail" / "regional12";
+  struct stat owner {};
+  ::stat(maildir.c_str(), &owner);
+  const QByteArray text = QByteArray::fromStdString(message);
+  for (int n = 1; n <= count; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%010d.M%06dP%d.centralsim", 1700000000 + n, n, int(::getpid()));
+    const auto tmp = maildir / "tmp" / name;
+    writeFile(tmp, QByteArray(text).replace("@N@", QByteArray::number(n)).toStdString());
+    if (::getuid() == 0 && ::chown(tmp.c_str(), owner.st_uid, owner.st_gid) != 0)
+      throw std::runtime_error("cannot give " + tmp.string() + " to the mailbox's owner");
+    std::filesystem::rename(tmp, maildir / "new" / name);
+  }
 }
 
 std::vector<QJsonObject> CentralSim::received() const {

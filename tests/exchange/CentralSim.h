@@ -32,6 +32,9 @@ class CentralSim {
   void drop(const QString& subject, const std::vector<std::filesystem::path>& attachments = {}) const;
   // A whole message, dropped as it is.
   void dropRaw(const std::string& message) const;
+  // `count` copies of a whole message delivered at once (no process per message), each with
+  // "@N@" in its text replaced by its number 1…count.
+  void fillMailbox(const std::string& message, int count) const;
   // What the central address received, oldest first.
   std::vector<QJsonObject> received() const;
   // A received message's attachment file.

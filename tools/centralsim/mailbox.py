@@ -1,6 +1,8 @@
 """The regional office's mailbox: a real Dovecot (POP3 and IMAP on loopback ports) with a
 generated configuration and a Maildir under the simulator's folder, and the one way the
 central office puts mail into it (a file dropped into the Maildir, as a delivery agent does).
+The login and POP3 processes are kept running between connections, as a busy office's server
+would keep them, since the reception logs in again after every deleted message.
 
 Dovecot runs in a process group of its own, so that stopping it (or killing it in the middle
 of a transfer, as the fault tests do) takes every one of its processes along; it also gets
@@ -53,9 +55,25 @@ class Mailbox:
             return me.pw_name, me.pw_name, me.pw_name
         return "dovecot", "dovenull", "dovecot"
 
+    def _let_mail_user_through(self):
+        """Dovecot's mail processes run as another user, who must be able to pass through the
+        folders above the Maildir: a private temporary folder of ours gets the traverse bit
+        (not the read bit) for others."""
+        path = self.folder
+        while True:
+            info = os.stat(path)
+            if info.st_uid == os.getuid() and not info.st_mode & 0o001:
+                os.chmod(path, (info.st_mode & 0o7777) | 0o001)
+            parent = os.path.dirname(path)
+            if parent == path:
+                return
+            path = parent
+
     def _write_config(self):
         internal, login, mail_user = self._accounts()
         os.makedirs(self.mail_root, exist_ok=True)
+        if os.getuid() == 0:
+            self._let_mail_user_through()
         for sub in ("cur", "new", "tmp"):
             os.makedirs(os.path.join(self.maildir, sub), exist_ok=True)
         if os.getuid() == 0:
@@ -85,6 +103,7 @@ default_login_user = {login}
 first_valid_uid = 1
 mail_location = maildir:{self.mail_root}/%u
 pop3_uidl_format = %08Xu%08Xv
+mail_fsync = never
 passdb {{
   driver = passwd-file
   args = scheme=PLAIN username_format=%u {users}
@@ -95,6 +114,8 @@ userdb {{
 }}
 service pop3-login {{
   chroot =
+  service_count = 0
+  process_min_avail = 1
   inet_listener pop3 {{
     address = 127.0.0.1
     port = {self.pop3_port}
@@ -102,6 +123,10 @@ service pop3-login {{
   inet_listener pop3s {{
     port = 0
   }}
+}}
+service pop3 {{
+  service_count = 0
+  process_min_avail = 1
 }}
 service imap-login {{
   chroot =
