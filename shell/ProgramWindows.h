@@ -41,16 +41,18 @@ struct ProgramWindows {
   std::unique_ptr<widgets::TInfoWnd> InfoWnd;
   std::unique_ptr<widgets::TFSplash> Splash;
   requests::RequestWindows Requests;
-  std::unique_ptr<exchange::TSMime> Transport;  // made by the data module's start
-  std::unique_ptr<exchange::TFRecEst> RecEst;
-  std::unique_ptr<reports::TFreporte> Reporte;
-  std::unique_ptr<exchange::ActivityJournal> Journal;  // answer processing's view of Reporte
-  std::unique_ptr<exchange::MailExchange> Mail;
+  // The mail windows come before the mail module they show: emptying the set (`= {}`) goes
+  // in this order.
   std::unique_ptr<exchange::TFConfigMail> ConfigMail;
   std::unique_ptr<exchange::TFInboxMail> InboxMail;
   std::unique_ptr<exchange::TFNewMail> NewMail;
   std::unique_ptr<exchange::TFMailCheck> MailCheck;
   std::unique_ptr<exchange::TFRepOpMail> RepOpMail;
+  std::unique_ptr<exchange::MailExchange> Mail;
+  std::unique_ptr<exchange::TSMime> Transport;  // made by the data module's start
+  std::unique_ptr<exchange::TFRecEst> RecEst;
+  std::unique_ptr<reports::TFreporte> Reporte;
+  std::unique_ptr<exchange::ActivityJournal> Journal;  // answer processing's view of Reporte
 };
 
 // The transport the data module's start makes (usaOutlook chooses its mode).

@@ -115,6 +115,9 @@ TFInboxMail::TFInboxMail(TdmMail& mail, Reception& reception, InboxCompanions co
   buildActions(toolBar, menuBar);
 }
 
+// The list goes before the header copy it shows (child widgets outlive the members).
+TFInboxMail::~TFInboxMail() { delete grid_; }
+
 void TFInboxMail::buildActions(QWidget* toolBarWidget, QMenuBar* menuBar) {
   auto* toolBar = static_cast<QToolBar*>(toolBarWidget);
   QMenu* operations = menuBar->addMenu("&Operaciones");

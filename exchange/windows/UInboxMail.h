@@ -33,6 +33,7 @@ class TFInboxMail : public widgets::FormWindow {
 
  public:
   TFInboxMail(TdmMail& mail, Reception& reception, InboxCompanions companions, QWidget* parent = nullptr);
+  ~TFInboxMail() override;
 
   void CheckMail();
   void Disconnect();
