@@ -161,41 +161,36 @@ bool AnswerProcessing::procesar_contestacion_p() {
   return applied;
 }
 
-bool AnswerProcessing::procesar_confirmacion() {
+bool AnswerProcessing::stateAnswer(DataSet& requests, const QString& state, const char* reasonField,
+                                   const std::function<QString(int number, const QString& reason)>& line) {
   if (!exists(kData)) return false;
   const DataFileValues answer = DataFileValues::parse(readAll(file(kData)));
-  DataSet& ped = *dm_.ped;
   const int number = answer.integer("c_ped");
-  const bool applied = answer.text("c_est") == "T" && locate(ped, number, answer.integer("c_reg")) &&
-                       apply(ped, [&] {
-                         ped["N_EXPE"].setValue(answer.integer("n_expe"));
-                         ped["C_EST"].setValue("T");
+  const QString reason = answer.text("x_obs");
+  const bool applied = answer.text("c_est") == state && locate(requests, number, answer.integer("c_reg")) &&
+                       apply(requests, [&] {
+                         requests["N_EXPE"].setValue(answer.integer("n_expe"));
+                         requests["C_EST"].setValue(state);
+                         if (reasonField) setText(requests, reasonField, reason);
                        });
   if (applied) {
-    journal("  Pedido Oficial " + QString::number(number) + " Recibido y en Trámite");
+    journal(line(number, reason));
     showJournal();
   }
   remove({kData});
   return applied;
 }
 
+bool AnswerProcessing::procesar_confirmacion() {
+  return stateAnswer(*dm_.ped, "T", nullptr, [](int number, const QString&) {
+    return "  Pedido Oficial " + QString::number(number) + " Recibido y en Trámite";
+  });
+}
+
 bool AnswerProcessing::rejection(DataSet& requests, const QString& kind) {
-  if (!exists(kData)) return false;
-  const DataFileValues answer = DataFileValues::parse(readAll(file(kData)));
-  const int number = answer.integer("c_ped");
-  const QString reason = answer.text("x_obs");
-  const bool applied = answer.text("c_est") == "R" && locate(requests, number, answer.integer("c_reg")) &&
-                       apply(requests, [&] {
-                         requests["N_EXPE"].setValue(answer.integer("n_expe"));
-                         requests["C_EST"].setValue("R");
-                         setText(requests, "X_RECHAZO", reason);
-                       });
-  if (applied) {
-    journal("  " + kind + " " + QString::number(number) + " Rechazado. Observaciones:" + reason);
-    showJournal();
-  }
-  remove({kData});
-  return applied;
+  return stateAnswer(requests, "R", "X_RECHAZO", [&kind](int number, const QString& reason) {
+    return "  " + kind + " " + QString::number(number) + " Rechazado. Observaciones:" + reason;
+  });
 }
 
 bool AnswerProcessing::procesar_rechazo() { return rejection(*dm_.ped, "Pedido Oficial"); }

@@ -66,6 +66,10 @@ class AnswerProcessing {
   void journal(const QString& text);
   void showJournal();
   bool rejection(store::DataSet& requests, const QString& kind);
+  // A confirmation or a rejection: resp.dat must say `state`; the record takes it with the
+  // file number and, in `reasonField` when given, the answer's x_obs.
+  bool stateAnswer(store::DataSet& requests, const QString& state, const char* reasonField,
+                   const std::function<QString(int number, const QString& reason)>& line);
 
   store::Tdm& dm_;
   AnswerHooks hooks_;

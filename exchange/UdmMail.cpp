@@ -247,6 +247,14 @@ std::string TdmMail::retrieveWhole(int number, bool showProgress) {
   return raw;
 }
 
+std::shared_ptr<vmime::message> TdmMail::retrieveParsed(int number, bool showProgress, const char* failure) {
+  try {
+    return mime::parseMessage(retrieveWhole(number, showProgress));
+  } catch (const std::exception& e) {
+    throw std::runtime_error(failure + std::to_string(number) + " " + mime::causeOf(e).toStdString());
+  }
+}
+
 bool TdmMail::GetMail(int number, QStringList& lines) {
   lines.clear();
   reopenEmpty(*Attachments);
@@ -310,12 +318,7 @@ bool TdmMail::SaveAttachToFile(int number, int attachmentIndex, const QString& p
 bool TdmMail::SaveAllAttachToPath(int number, const QString& folder, QString& error) {
   error.clear();
   try {
-    std::shared_ptr<vmime::message> message;
-    try {
-      message = mime::parseMessage(retrieveWhole(number, false));
-    } catch (const std::exception& e) {
-      throw std::runtime_error("Error RetrieveMail:" + std::to_string(number) + " " + mime::causeOf(e).toStdString());
-    }
+    const auto message = retrieveParsed(number, false, "Error RetrieveMail:");
     const QString type = mime::readHeader(*message->getHeader()).ContentType.toLower();
     const bool several = type.contains("multipart/mixed");
     if (!several && !type.contains("application/octet-stream")) return true;
@@ -359,12 +362,7 @@ bool TdmMail::DeleteMail(int number, QString& error) {
 bool TdmMail::ForwardMail(int number, const QString& address, QString& error) {
   error.clear();
   try {
-    std::shared_ptr<vmime::message> message;
-    try {
-      message = mime::parseMessage(retrieveWhole(number, true));
-    } catch (const std::exception& e) {
-      throw std::runtime_error("Error ForwardMail:" + std::to_string(number) + " " + mime::causeOf(e).toStdString());
-    }
+    const auto message = retrieveParsed(number, true, "Error ForwardMail:");
     const auto header = message->getHeader();
     const QString subject = mime::readHeader(*header).Subject + " (REENVIO ORQ REGIONAL)";
     header->Subject()->setValue(vmime::text(mime::toUtf8(subject), vmime::charsets::UTF_8));

@@ -20,6 +20,10 @@
 #include "store/MemoryDataSet.h"
 #include "store/UdmReg.h"
 
+namespace vmime {
+class message;
+}
+
 namespace orq::exchange {
 
 namespace mime {
@@ -87,6 +91,8 @@ class TdmMail : public QObject {
   void blocking(const std::function<void()>& work);
   void log(const QString& line);
   std::string retrieveWhole(int number, bool showProgress);
+  // Message n retrieved and read; a failure is thrown as "<failure><n> <cause>".
+  std::shared_ptr<vmime::message> retrieveParsed(int number, bool showProgress, const char* failure);
 
   store::Tdm& dm_;
   qint64 outgoingSize_ = 0;

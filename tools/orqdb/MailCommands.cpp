@@ -53,10 +53,8 @@ int sendCommand(const Args& args) {
   const bool official = args[1] == "ped";
   if (!official && args[1] != "pedp") throw UsageError{"orqdb send DIR ped|pedp C_PED [--yes]"};
   if (args.size() == 4 && args[3] != "--yes") throw UsageError{"orqdb send DIR ped|pedp C_PED [--yes]"};
-  int argc = 1;
-  char name[] = "orqdb";
-  char* argv[] = {name, nullptr};
-  QCoreApplication application(argc, argv);
+  CommandLine line;
+  QCoreApplication application(line.argc, line.argv);
   PrintingPrompter prompter(args.size() == 4 ? PromptAnswer::Yes : PromptAnswer::No);
   Office office(args[0], prompter, {});
   if (!office.started) return 1;
@@ -72,10 +70,8 @@ int sendCommand(const Args& args) {
 int receiveCommand(const Args& args) {
   expectArgs(args, 1, 1, "orqdb receive DIR");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "orqdb";
-  char* argv[] = {name, nullptr};
-  QGuiApplication application(argc, argv);
+  CommandLine line;
+  QGuiApplication application(line.argc, line.argv);
   PrintingPrompter prompter;
   PrintingJournal journal;
   const QDir prints(QString::fromStdString((std::filesystem::path(args[0]) / "impresiones").string()));

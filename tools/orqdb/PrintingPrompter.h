@@ -1,5 +1,6 @@
 // The Prompter of orqdb's commands: every message printed as one line, "caption: text" (a
-// "\r" of the text becomes a blank); every question answered with the answer given.
+// "\r" of the text becomes a blank); every question answered with the answer given. And the
+// command line the commands hand their Qt application object.
 #pragma once
 
 #include <iostream>
@@ -20,6 +21,13 @@ class PrintingPrompter : public Prompter {
 
  private:
   PromptAnswer answer_;
+};
+
+// The argument count and list a command gives its Qt application object.
+struct CommandLine {
+  int argc = 1;
+  char name[6] = "orqdb";
+  char* argv[2] = {name, nullptr};
 };
 
 }  // namespace orq::tools

@@ -11,10 +11,8 @@ namespace orq::tools {
 
 int startCommand(const Args& args) {
   expectArgs(args, 1, 1, "orqdb start DIR");
-  int argc = 1;
-  char name[] = "orqdb";
-  char* argv[] = {name, nullptr};
-  QCoreApplication application(argc, argv);
+  CommandLine line;
+  QCoreApplication application(line.argc, line.argv);
   PrintingPrompter prompter;
   store::Tdm dm(args[0], prompter);
   const bool ranToEnd = dm.dmCreate();
