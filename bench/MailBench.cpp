@@ -1,0 +1,121 @@
+// mail_bench: the mail exchange against the simulator's real Dovecot and SMTP server on
+// loopback. Reception: N official answers (each a resp.dat and a 200 KB resp.tif) received,
+// applied and deleted by one reception run, beside a plain POP3 client that only retrieves
+// and deletes the same messages in one session (target: at least half its throughput).
+// Sending: one package with three attachments (ped.dat, card, documentation) built and sent
+// by enviar_pedido, beside a plain SMTP client sending the same MIME message (target: at
+// most twice its time). Prints a Markdown table.
+//   mail_bench [answers] [folder for the work files]
+#include <QCoreApplication>
+#include <algorithm>
+#include <iostream>
+
+#include "bench/Measure.h"
+#include "bench/PlainMail.h"
+#include "exchange/MailExchange.h"
+#include "requests/RequestRules.h"
+#include "tests/exchange/CentralSim.h"
+#include "tests/imaging/checks/TiffFiles.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tools/orqdb/Installation.h"
+
+namespace {
+
+using namespace orq;
+using bench::duration;
+using bench::seconds;
+
+constexpr int kSends = 15;
+
+void require(bool condition, const std::string& what) {
+  if (!condition) throw std::runtime_error(what);
+}
+
+void plantOfficial(dbf::Table& ped, int number) {
+  std::vector<dbf::Value> values(ped.fields().size());
+  const std::map<std::string, dbf::Value> columns = {
+      {"C_PED", double(number)}, {"C_REG", 12.0}, {"C_SEXO", std::string("M")}, {"C_NAC", 1.0}, {"C_ORG", 1.0},
+      {"C_PRIOR", 1.0}, {"C_TDEL", 101.0}, {"C_EST", std::string("E")}, {"C_CARPED", std::string("C")},
+      {"M_ENVIADO", true}, {"M_CONTESTA", false}, {"X_APE1", std::string("GOMEZ")}, {"X_NOM1", std::string("ANSELMO")},
+      {"F_PED", dbf::Date{2026, 3, 2}}, {"X_DOM", std::string("AV. DE LOS TILOS 120")},
+      {"X_LOC", std::string("ALDORIA")}, {"C_PROV", 1.0}, {"C_CODPOS", 1200.0}};
+  for (const auto& [name, value] : columns) values[ped.requireField(name)] = value;
+  ped.append(values);
+}
+
+// An official answer for request "@N@": resp.dat and an uncompressed grey TIFF of 200 KB.
+std::string answerMessage() {
+  std::string tiff = std::string("II*\0", 4);
+  tiff.resize(200 * 1024, '\x7f');
+  const std::string image = QByteArray::fromStdString(tiff).toBase64(QByteArray::Base64Encoding).toStdString();
+  std::string folded;
+  for (size_t at = 0; at < image.size(); at += 76) folded += image.substr(at, 76) + "\r\n";
+  return "From: central@orq-central.test\r\nTo: regional12@orq-central.test\r\nSubject: CONTESTACION OFICIAL\r\n"
+         "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"frontera\"\r\n\r\n"
+         "--frontera\r\nContent-Type: text/plain\r\n\r\n\r\n"
+         "--frontera\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"resp.dat\"\r\n\r\n"
+         "[DATA]\r\nc_ped=@N@\r\nc_reg=12\r\nn_expe=@N@\r\n\r\n"
+         "--frontera\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"resp.tif\"\r\n"
+         "Content-Transfer-Encoding: base64\r\n\r\n" + folded + "--frontera--\r\n";
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void run(const std::filesystem::path& folder, int answers) {
+  tools::installTables(folder, tools::InstallKind::Current);
+  {
+    dbf::Table ped(folder / "PED.DBF", dbf::OpenMode::Shared);
+    for (int n = 1; n <= answers + 1; ++n) plantOfficial(ped, n);
+  }
+  test::ScriptedPrompter prompter;
+  store::Tdm dm(folder, prompter);
+  require(dm.dmCreate(), "the data module did not start");
+  dm.VersionText = "2.24";
+  requests::RequestRules rules(dm);
+  test::CentralSim sim;
+  sim.configure(dm);
+  exchange::TSMime transport(folder, false);
+  exchange::MailExchange mail(dm, transport, {}, {});
+
+  const std::string message = answerMessage();
+  sim.fillMailbox(message, answers);
+  const double ours = seconds([&] { mail.Receiving.ProcesarCorreo(); });
+  require(mail.Receiving.lastRun().processed == answers,
+          "the reception applied " + std::to_string(mail.Receiving.lastRun().processed) + " answers");
+  sim.fillMailbox(message, answers);
+  int drained = 0;
+  const double plain = seconds([&] { drained = bench::plainPop3Drain(sim.pop3, "regional12", test::CentralSim::kPassword); });
+  require(drained == answers, "the plain client found " + std::to_string(drained) + " messages");
+
+  const int request = answers + 1;
+  test::writeTiff(folder / ("h" + std::to_string(request) + ".12"), {test::cardPage()});
+  test::writeTiff(folder / ("d" + std::to_string(request) + ".12"), {test::a4GreyPage()});
+  require(dm.ped->findKey({request}), "the request to send is missing");
+  std::vector<double> sends, plainSends;
+  for (int i = 0; i < kSends; ++i) sends.push_back(seconds([&] { require(mail.Package.enviar_pedido(), "the send failed"); }));
+  const auto received = sim.received();
+  const std::string raw = test::readFile(sim.receivedFile(int(received.size()), "").parent_path().string() + ".eml");
+  for (int i = 0; i < kSends; ++i)
+    plainSends.push_back(seconds([&] { bench::plainSmtpSend(sim.smtp, "regional12@orq-central.test", "central@orq-central.test", raw); }));
+
+  std::cout << "mail_bench on " << bench::cpuName() << ", Dovecot and aiosmtpd on loopback\n\n"
+            << "| Work | ORQ Regional | Plain client | Ratio | Target |\n|---|---|---|---|---|\n";
+  const double oursRate = answers / ours, plainRate = answers / plain;
+  std::printf("| Receive, apply and delete %d answers (resp.dat + 200 KB resp.tif) | %s (%.0f msg/s) | %s (%.0f msg/s) | %.2f of its throughput | ≥ 0.50 |\n",
+              answers, duration(ours).c_str(), oursRate, duration(plain).c_str(), plainRate, oursRate / plainRate);
+  const double send = median(sends), plainSend = median(plainSends);
+  std::printf("| Build and send one package, 3 attachments (%zu KB message), median of %d | %s | %s | %.2f× its time | ≤ 2× |\n",
+              raw.size() / 1024, kSends, duration(send).c_str(), duration(plainSend).c_str(), send / plainSend);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  const int answers = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
+  return bench::inWorkFolder(argc > 2 ? argv[2] : std::filesystem::temp_directory_path().string(), "mail_bench",
+                             [answers](const std::filesystem::path& folder) { run(folder, answers); });
+}

@@ -1,0 +1,103 @@
+#include "bench/PlainMail.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace orq::bench {
+namespace {
+
+class Line {
+ public:
+  explicit Line(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+      throw std::runtime_error("cannot connect to port " + std::to_string(port));
+  }
+  ~Line() { ::close(fd_); }
+
+  void send(const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+      const ssize_t n = ::send(fd_, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+      if (n <= 0) throw std::runtime_error("send failed");
+      done += size_t(n);
+    }
+  }
+  // Reads up to and including `end`.
+  std::string until(const std::string& end) {
+    for (;;) {
+      const size_t at = buffer_.find(end);
+      if (at != std::string::npos) {
+        std::string text = buffer_.substr(0, at + end.size());
+        buffer_.erase(0, at + end.size());
+        return text;
+      }
+      char chunk[65536];
+      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (n <= 0) throw std::runtime_error("connection closed");
+      buffer_.append(chunk, size_t(n));
+    }
+  }
+  std::string reply(const std::string& command, char expected) {
+    if (!command.empty()) send(command + "\r\n");
+    std::string text = until("\r\n");
+    if (text.empty() || text[0] != expected) throw std::runtime_error("unexpected reply to " + command + ": " + text);
+    return text;
+  }
+
+ private:
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+}  // namespace
+
+int plainPop3Drain(int port, const std::string& user, const std::string& password) {
+  Line pop3(port);
+  pop3.reply("", '+');
+  pop3.reply("USER " + user, '+');
+  pop3.reply("PASS " + password, '+');
+  const std::string stat = pop3.reply("STAT", '+');
+  const int count = std::stoi(stat.substr(4));
+  for (int n = 1; n <= count; ++n) {
+    pop3.reply("RETR " + std::to_string(n), '+');
+    pop3.until("\r\n.\r\n");
+    pop3.reply("DELE " + std::to_string(n), '+');
+  }
+  pop3.reply("QUIT", '+');
+  return count;
+}
+
+void plainSmtpSend(int port, const std::string& from, const std::string& to, const std::string& message) {
+  Line smtp(port);
+  smtp.reply("", '2');
+  smtp.send("EHLO bench\r\n");
+  for (std::string line = smtp.until("\r\n"); line.size() > 3 && line[3] == '-'; line = smtp.until("\r\n")) {
+  }
+  smtp.reply("MAIL FROM:<" + from + ">", '2');
+  smtp.reply("RCPT TO:<" + to + ">", '2');
+  smtp.reply("DATA", '3');
+  std::string body;
+  body.reserve(message.size() + 64);
+  size_t start = 0;
+  while (start < message.size()) {
+    size_t end = message.find("\r\n", start);
+    if (end == std::string::npos) end = message.size();
+    if (message[start] == '.') body += '.';
+    body.append(message, start, end - start);
+    body += "\r\n";
+    start = end + 2;
+  }
+  smtp.send(body);
+  smtp.reply(".", '2');
+  smtp.reply("QUIT", '2');
+}
+
+}  // namespace orq::bench

@@ -1,0 +1,16 @@
+// The yardsticks of mail_bench: a plain POP3 client that only logs in, retrieves and deletes
+// every message in one session, and a plain SMTP client that sends one ready message. Blocking
+// sockets on loopback, no MIME work, nothing kept.
+#pragma once
+
+#include <string>
+
+namespace orq::bench {
+
+// Retrieves and deletes every message of the mailbox; returns how many there were.
+int plainPop3Drain(int port, const std::string& user, const std::string& password);
+
+// Sends `message` (CR LF lines) from `from` to `to`.
+void plainSmtpSend(int port, const std::string& from, const std::string& to, const std::string& message);
+
+}  // namespace orq::bench
