@@ -149,6 +149,25 @@ TEST_F(ReceptionTest, GarbageAnswersAreReportedAndKept) {
   EXPECT_EQ((*dm.ped)["N_EXPE"].asInteger(), 700);
 }
 
+TEST_F(ReceptionTest, MalformedAndHugeMessagesFailAloneWithAClearError) {
+  plantOfficial(5, {{"C_EST", std::string("E")}});
+  start();
+  sim->dropRaw("From: central@orq-central.test\r\nSubject: CONFIRMO\r\nContent-Type: multipart/mixed; boundary=\"X\"\r\n"
+               "\r\n--X\r\nContent-Disposition: attachment; filename=\"resp.dat\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+               "%%%% not base64 \x01\x02\r\n--X\r\n\r\n");  // a part without end, garbage content
+  std::string huge = "From: central@orq-central.test\r\nSubject: CONFIRMO\r\n\r\n";
+  huge.append(size_t(TdmMail::kMaxMessageBytes) + 1024, 'x');
+  sim->fillMailbox(huge, 1);
+  sim->answer({"confirm", "5", "12", "--n-expe", "700"});
+  reception->ProcesarCorreo();
+  EXPECT_EQ(lastStatus(), "Total mensajes de correo: Procesados: 1 - No procesados: 2 - Reenviados: 0 ");
+  ASSERT_EQ(journal.lines.size(), 3);
+  EXPECT_TRUE(journal.lines.filter("demasiado grande").size() == 1) << journal.lines.join('\n').toStdString();
+  EXPECT_EQ(sim->mailboxCount(), 2);
+  showOfficial(5);
+  EXPECT_EQ((*dm.ped)["C_EST"].asString(), "T");
+}
+
 TEST_F(ReceptionTest, AMailboxThatDiesMidRunLosesNothing) {
   plantOfficial(5, {{"C_EST", std::string("E")}});
   plantOfficial(6, {{"C_EST", std::string("E")}});
