@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <fstream>
 
@@ -216,7 +217,6 @@ TEST_F(OfficialWindow, LaterActionsRunTheirOwnChecksFirst) {
       {9, "Estado &Pelvar", "ORQ - Regional: Sin número de expte. no se puede consultar el estado"},
       {10, "Estado &Pelvar", "Información: \"Estado de los pedidos en ORQ Central\" todavía no está disponible en esta versión de ORQ Regional."},
       {9, "&Oficio", "ORQ - Regional: Debe ingresar todos los datos antes de visualizar el oficio"},
-      {10, "&Oficio", "Información: \"Oficio\" todavía no está disponible en esta versión de ORQ Regional."},
       {9, "&Contestación", "Información: \"Motivo del Rechazo\" todavía no está disponible en esta versión de ORQ Regional."},
       {10, "&Contestación", "Motivo del Rechazo: FALTA FICHA"},
       {11, "&Contestación", "Error: El pedido no ha sido contestado"},
@@ -228,8 +228,18 @@ TEST_F(OfficialWindow, LaterActionsRunTheirOwnChecksFirst) {
     button(window(), c.button).click();
     EXPECT_EQ(shown(), std::vector<std::string>{c.says}) << c.request << " " << c.button;
   }
+  // With the names there the letter's preview opens; the test closes it at once.
+  ASSERT_TRUE(ped().findKey({10.0}));
+  shown().clear();
+  QTimer::singleShot(0, [] {
+    if (QWidget* preview = QApplication::activeModalWidget()) preview->close();
+  });
+  button(window(), "&Oficio").click();
+  EXPECT_TRUE(shown().empty());
+
   // With its answer image the viewer would open.
   std::ofstream(install.folder / "c12.12") << "imagen";
+  ASSERT_TRUE(ped().findKey({12.0}));
   shown().clear();
   button(window(), "&Contestación").click();
   ASSERT_EQ(shown().size(), 1u);
