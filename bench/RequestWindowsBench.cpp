@@ -2,14 +2,16 @@
 // (100,000 official and 100,000 personal requests, 1,000 of the official ones not sent yet):
 // opening each window until it has painted, moving a request window to the last record, a
 // names query in the request query, and the official-request list of unsent requests. Each
-// step's median of several runs; the target is that none makes a clerk wait (200 ms).
-// Off-screen platform.
+// step's median of several runs, as wall time and as the processor time this program used
+// (what the wall time would be on a machine not shared with other work); the target is that
+// none makes a clerk wait (200 ms). Off-screen platform.
 //   request_windows_bench [requests] [folder for the temporary files]
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <ctime>
 #include <iostream>
 
 #include "bench/Measure.h"
@@ -38,8 +40,14 @@ constexpr uint32_t kUnsent = 1000;
 
 struct Step {
   std::string what;
-  double median;
+  double wall, processor;  // medians, seconds
 };
+
+double processorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 void require(bool condition, const std::string& what) {
   if (!condition) throw std::runtime_error(what);
@@ -53,14 +61,17 @@ void paint(QWidget& window) {
 }
 
 template <typename Work>
-double median(Work&& work, const std::function<void()>& between = {}) {
-  std::vector<double> took;
+Step measured(std::string what, Work&& work, const std::function<void()>& between = {}) {
+  std::vector<double> wall, processor;
   for (int i = 0; i < kRuns; ++i) {
     if (between) between();
-    took.push_back(seconds(work));
+    const double start = processorSeconds();
+    wall.push_back(seconds(work));
+    processor.push_back(processorSeconds() - start);
   }
-  std::sort(took.begin(), took.end());
-  return took[took.size() / 2];
+  std::sort(wall.begin(), wall.end());
+  std::sort(processor.begin(), processor.end());
+  return {std::move(what), wall[kRuns / 2], processor[kRuns / 2]};
 }
 
 // Official requests the office has not sent yet, after the busy office's.
@@ -106,19 +117,19 @@ std::vector<Step> measure(const std::filesystem::path& folder, uint32_t requests
       {"body maintenance `TFOrg`", windows.Org.get()},
   };
   for (const auto& [what, window] : opened)
-    steps.push_back({std::string("open the ") + what, median([&] { paint(*window); }, [&] { window->hide(); })});
+    steps.push_back(measured(std::string("open the ") + what, [&] { paint(*window); }, [&] { window->hide(); }));
 
   for (auto [what, table] : {std::pair{"`TFped`", dm.ped.get()}, std::pair{"`TFPedP`", dm.pedp.get()}}) {
     QWidget& window = table == dm.ped.get() ? static_cast<QWidget&>(*windows.Ped) : *windows.PedP;
     auto& navigator = table == dm.ped.get() ? windows.Ped->Navigator() : windows.PedP->Navigator();
     paint(window);
-    steps.push_back({std::string("last record in ") + what + " (navigator, controls repainted)",
-                     median(
-                         [&] {
-                           navigator.click(widgets::NavigatorButton::Last);
-                           window.repaint();
-                         },
-                         [&] { table->first(); })});
+    steps.push_back(measured(
+        std::string("last record in ") + what + " (navigator, controls repainted)",
+        [&] {
+          navigator.click(widgets::NavigatorButton::Last);
+          window.repaint();
+        },
+        [&] { table->first(); }));
     require(table->recNo() == table->recordCount(), "not at the last record");
   }
 
@@ -130,23 +141,22 @@ std::vector<Step> measure(const std::filesystem::path& folder, uint32_t requests
   QPushButton* search = nullptr;
   for (QPushButton* b : query.findChildren<QPushButton*>())
     if (b->text() == "&Buscar") search = b;
-  steps.push_back({"names query by first surname (" + surname + ") in `TFConsulta`, list painted",
-                   median([&] {
-                     search->click();
-                     query.repaint();
-                   })});
+  steps.push_back(measured("names query by first surname (" + surname + ") in `TFConsulta`, list painted", [&] {
+    search->click();
+    query.repaint();
+  }));
   require(dm.qConsulta->recordCount() > 0, "the names query found nobody");
   const int found = dm.qConsulta->recordCount();
 
   requests::TFConsPed& list = *windows.ConsPed;
   paint(list);
-  steps.push_back({"\"&Sin Enviar\" in `TFConsPed` (" + std::to_string(kUnsent) + " unsent), list painted",
-                   median(
-                       [&] {
-                         list.Mostrar(1);
-                         list.repaint();
-                       },
-                       [&] { list.Mostrar(0); })});
+  steps.push_back(measured(
+      "\"&Sin Enviar\" in `TFConsPed` (" + std::to_string(kUnsent) + " unsent), list painted",
+      [&] {
+        list.Mostrar(1);
+        list.repaint();
+      },
+      [&] { list.Mostrar(0); }));
   require(list.Shown().recordCount() == int(kUnsent), "the unsent list is wrong");
   std::cout << "(The names query found " << found << " requests.)\n\n";
   windows = {};
@@ -162,11 +172,11 @@ int main(int argc, char** argv) {
   const std::string base = argc > 2 ? argv[2] : std::filesystem::temp_directory_path().string();
   return bench::inWorkFolder(base, "request_windows_bench", [&](const std::filesystem::path& folder) {
     const auto steps = measure(folder, requests);
-    std::cout << "| Step (" << requests << " official and " << requests << " personal requests) | Median of " << kRuns
-              << " | Target | Met |\n|---|---|---|---|\n";
+    std::cout << "| Step (" << requests << " official and " << requests << " personal requests) | Wall, median of "
+              << kRuns << " | Processor | Target | Met |\n|---|---|---|---|---|\n";
     for (const Step& s : steps)
-      std::cout << "| " << s.what << " | " << duration(s.median) << " | < " << duration(kClerkWaits) << " | "
-                << (s.median < kClerkWaits ? "met" : "**not met**") << " |\n";
+      std::cout << "| " << s.what << " | " << duration(s.wall) << " | " << duration(s.processor) << " | < "
+                << duration(kClerkWaits) << " | " << (s.wall < kClerkWaits ? "met" : "**not met**") << " |\n";
     std::cout << "\nMachine: " << bench::cpuName() << ".\n";
   });
 }

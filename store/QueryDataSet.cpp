@@ -48,20 +48,21 @@ std::vector<DataSet::Column> QueryDataSet::openBackend() {
     throw DataSetError(e.what());
   }
   std::vector<Column> columns;
-  std::vector<dbf::FieldDef> defs;
+  fields_.clear();
   for (const auto& c : result.columns) {
-    defs.push_back(resultField(c));
-    columns.push_back({QString::fromStdString(c.name), kindOf(defs.back()), 0});
+    fields_.push_back(resultField(c));
+    columns.push_back({QString::fromStdString(c.name), kindOf(fields_.back()), 0});
   }
-  rows_.clear();
-  rows_.reserve(result.rows.size());
-  for (const auto& values : result.rows) {
-    Row row;
-    row.reserve(values.size());
-    for (size_t i = 0; i < values.size(); ++i) row.push_back(fromDbf(defs[i], values[i]));
-    rows_.push_back(std::move(row));
-  }
+  rows_ = std::move(result.rows);
   return columns;
+}
+
+DataSet::Row QueryDataSet::fetch(RowId id) {
+  const std::vector<dbf::Value>& values = rows_.at(size_t(id));
+  Row row;
+  row.reserve(values.size());
+  for (size_t i = 0; i < values.size(); ++i) row.push_back(fromDbf(fields_[i], values[i]));
+  return row;
 }
 
 std::vector<DataSet::RowId> QueryDataSet::backendRows() {

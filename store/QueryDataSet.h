@@ -26,7 +26,7 @@ class QueryDataSet : public DataSet {
   std::vector<Column> openBackend() override;
   void closeBackend() override { rows_.clear(); }
   std::vector<RowId> backendRows() override;
-  Row fetch(RowId id) override { return rows_.at(size_t(id)); }
+  Row fetch(RowId id) override;
   RowId store(std::optional<RowId>, const Row&) override;
   void erase(RowId) override;
 
@@ -34,7 +34,9 @@ class QueryDataSet : public DataSet {
   sql::Params boundParams() const;
 
   std::filesystem::path folder_;
-  std::vector<Row> rows_;
+  // The rows as the engine gave them, converted when read: a list of many rows shows few.
+  std::vector<dbf::FieldDef> fields_;
+  std::vector<std::vector<dbf::Value>> rows_;
 };
 
 }  // namespace orq::store
