@@ -2,8 +2,9 @@
 """centralsim: the central office, simulated, for the integration tests and the demo.
 
   centralsim serve DIR [--delay SECONDS] [--user U --password P] [--watch-stdin]
-      starts the office mailbox (Dovecot, POP3 and IMAP) and the central office's SMTP
-      server on loopback ports, prints "pop3=N imap=N smtp=N" and runs until it gets
+      starts the office mailbox (Dovecot, POP3 and IMAP), the central office's SMTP
+      server and its web side (web.py) on loopback ports, prints "pop3=N imap=N smtp=N web=N"
+      and runs until it gets
       SIGTERM/SIGINT (or its standard input closes, with --watch-stdin). With --delay every
       request received is answered automatically after that many seconds.
   centralsim answer DIR KIND C_PED C_REG [options]
@@ -15,6 +16,8 @@
       --raw drops the message file as it is.
   centralsim received DIR
       prints what the central office received, one JSON object per line.
+  centralsim webfail DIR MODE [--path TEXT] [--seconds S] [--megabytes M]
+      makes the web side fail (modes in web.py); MODE "off" ends the failure.
 
 DIR keeps everything: state.json (ports, account), mail/ (the Maildir), received/.
 """
@@ -30,6 +33,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import answers  # noqa: E402
 import mailbox  # noqa: E402
 import office  # noqa: E402
+import web  # noqa: E402
 
 CENTRAL = "central@orq-central.test"
 
@@ -53,14 +57,16 @@ def serve(args):
     central = office.CentralOffice(folder, box, subjects, CENTRAL, args.office_address or f"{args.user}@orq-central.test",
                                    args.delay)
     controller = None
+    site = web.WebSide(folder)
     try:
         controller = office.start_smtp(central, smtp_port)
-        state = {"pop3": box.pop3_port, "imap": box.imap_port, "smtp": smtp_port, "user": args.user,
+        web_port = site.start(args.web_port)
+        state = {"pop3": box.pop3_port, "imap": box.imap_port, "smtp": smtp_port, "web": web_port, "user": args.user,
                  "password": args.password, "maildir": box.maildir, "central": CENTRAL,
                  "office": central.office, "dovecot_group": box.group(), "subjects": vars(subjects)}
         with open(os.path.join(folder, "state.json"), "w") as f:
             json.dump(state, f, indent=1)
-        print(f"pop3={box.pop3_port} imap={box.imap_port} smtp={smtp_port}", flush=True)
+        print(f"pop3={box.pop3_port} imap={box.imap_port} smtp={smtp_port} web={web_port}", flush=True)
         done = threading.Event()
         for sig in (signal.SIGTERM, signal.SIGINT):
             signal.signal(sig, lambda *_: done.set())
@@ -69,6 +75,7 @@ def serve(args):
         while not done.wait(0.2):
             pass
     finally:
+        site.stop()
         if controller:
             controller.stop()
         box.stop()
@@ -110,6 +117,17 @@ def received(args):
     return 0
 
 
+def webfail(args):
+    path = os.path.join(os.path.abspath(args.dir), "web-fail.json")
+    if args.mode == "off":
+        if os.path.exists(path):
+            os.remove(path)
+        return 0
+    with open(path, "w") as f:
+        json.dump({"mode": args.mode, "path": args.path, "seconds": args.seconds, "megabytes": args.megabytes}, f)
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(prog="centralsim", description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -123,6 +141,7 @@ def main():
     p.add_argument("--pop3-port", type=int, default=0)
     p.add_argument("--imap-port", type=int, default=0)
     p.add_argument("--smtp-port", type=int, default=0)
+    p.add_argument("--web-port", type=int, default=0)
     p.add_argument("--watch-stdin", action="store_true")
     p.set_defaults(run=serve)
     p = commands.add_parser("answer")
@@ -150,6 +169,14 @@ def main():
     p = commands.add_parser("received")
     p.add_argument("dir")
     p.set_defaults(run=received)
+    p = commands.add_parser("webfail")
+    p.add_argument("dir")
+    p.add_argument("mode", choices=["off", "drop", "500", "fault", "empty", "404", "none", "slow", "badxml", "html",
+                                    "huge"])
+    p.add_argument("--path", default="")
+    p.add_argument("--seconds", type=float, default=3600)
+    p.add_argument("--megabytes", type=float, default=50)
+    p.set_defaults(run=webfail)
     args = parser.parse_args()
     return args.run(args)
 
