@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <fstream>
 
+#include "reports/UrpOficio.h"
 #include "tests/requests/windows/WindowsFixture.h"
 
 namespace orq::requests::test {
@@ -231,11 +232,16 @@ TEST_F(OfficialWindow, LaterActionsRunTheirOwnChecksFirst) {
   // With the names there the letter's preview opens; the test closes it at once.
   ASSERT_TRUE(ped().findKey({10.0}));
   shown().clear();
-  QTimer::singleShot(0, [] {
-    if (QWidget* preview = QApplication::activeModalWidget()) preview->close();
+  QString previewTitle;
+  QTimer::singleShot(0, [&previewTitle] {
+    if (QWidget* preview = QApplication::activeModalWidget()) {
+      previewTitle = preview->windowTitle();
+      preview->close();
+    }
   });
   button(window(), "&Oficio").click();
   EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(previewTitle, reports::TrpOficio().title());
 
   // With its answer image the viewer would open.
   std::ofstream(install.folder / "c12.12") << "imagen";

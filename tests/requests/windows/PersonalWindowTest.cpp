@@ -167,6 +167,25 @@ TEST_F(PersonalWindow, LaterActionsRunTheirOwnChecksFirst) {
   EXPECT_EQ(shown(), std::vector<std::string>{"Advertencia: ¿Está seguro que desea regenerar el código de seguridad?"});
 }
 
+// The receipt of an edited request saves it first; with no printer the clerk is offered a PDF
+// (the off-screen platform has none), and No prints nothing.
+TEST_F(PersonalWindow, ReceiptSavesTheEditFirst) {
+  plantPersonal(61);
+  ASSERT_TRUE(pedp().findKey({61}));
+  navigator().click(NavigatorButton::Edit);
+  ASSERT_EQ(pedp().state(), store::DataSetState::Edit);
+  type(window(), "X_NOM1", "ARMINDA");
+  shown().clear();
+  install.prompter.answers = {PromptAnswer::No};
+  button(window(), "Com&probante").click();
+  EXPECT_EQ(shown(), std::vector<std::string>{"Impresión: No hay una impresora predeterminada configurada.\r"
+                                              "¿Desea guardar \"Comprobante del Trámite de Antecedentes Penales\" como PDF?"});
+  EXPECT_EQ(pedp().state(), store::DataSetState::Browse);
+  dm.pedp->refresh();
+  ASSERT_TRUE(pedp().findKey({61}));
+  EXPECT_EQ(pedp()["X_NOM1"].asString(), "ARMINDA");
+}
+
 TEST_F(PersonalWindow, SendingStopsAtThePreSendCheck) {
   plantPersonal(60);  // no document, sex or birth date
   ASSERT_TRUE(pedp().findKey({60}));
