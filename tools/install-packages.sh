@@ -11,7 +11,8 @@ ORQ_PACKAGES=(
   clang libclang-rt-14-dev
   libzip-dev libleptonica-dev unzip
   libvmime-dev dovecot-pop3d dovecot-imapd python3-aiosmtpd qt6-image-formats-plugins
-  poppler-utils libzint-dev zbar-tools tinyproxy
+  poppler-utils libzint-dev zbar-tools
+  libsane-dev sane-utils libtiff-tools tinyproxy
 )
 
 orq_install_packages() {

@@ -30,3 +30,12 @@ target_compile_definitions(finger_images_tests PRIVATE
   WSQ2BMP_PATH="$<TARGET_FILE:wsq2bmp>")
 add_dependencies(finger_images_tests bmp2wsq wsq2bmp)
 gtest_discover_tests(finger_images_tests)
+
+# The scanner layer against the SANE test backend, and the card and document pages.
+add_executable(scanner_tests
+  ${CMAKE_CURRENT_LIST_DIR}/ScannerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PagesTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/QtTestMain.cpp
+)
+target_link_libraries(scanner_tests orq_scanner orq_imaging_checks orq_test_support PkgConfig::LEPTONICA PkgConfig::ORQ_TIFF)
+gtest_discover_tests(scanner_tests)
