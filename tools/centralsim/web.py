@@ -37,13 +37,13 @@ DEFAULT_DATA = {
     },
     # Procedures (internet applications and slip records) by c_pedido: their data text items.
     "procedures": {
-        "12": {"c_pedido": "12", "c_tped": "I", "c_tdoc": "DNI", "c_sexo": "M", "c_pais": "1",
+        "12": {"c_pedido": "12", "c_tped": "I", "c_tdoc": "1", "c_sexo": "M", "c_pais": "1",
                "x_ape1": "PEREZ GOMEZ", "x_ape2": "", "x_nom1": "JULIAN", "x_nom2": "ANDRES",
                "n_doc": "30111222", "f_nac": "14/03/1979", "x_nom1p": "ROQUE", "x_ape1m": "GOMEZ",
                "x_nom1m": "ELVIRA", "x_direc_solic": "CALLE DE LOS ALAMOS 123", "x_loc": "VILLA SERENA",
                "c_prov_solic": "2", "c_codpos_solic": "5500", "c_boleta_web": "B2000012345",
                "c_segur": "QWERTY1234"},
-        "14": {"c_pedido": "14", "c_tped": "I", "c_tdoc": "DNI", "c_sexo": "F", "c_pais": "1",
+        "14": {"c_pedido": "14", "c_tped": "I", "c_tdoc": "1", "c_sexo": "F", "c_pais": "1",
                "x_ape1": "LUNA", "x_nom1": "MARIELA", "n_doc": "27444555", "f_nac": "02/08/1981"},
     },
     # A data text given as it is (overrides "procedures" for that c_pedido).

@@ -1,0 +1,36 @@
+#include "exchange/web/HttpCli.h"
+
+namespace orq::exchange::web {
+
+void HttpCli::SetProxy(const QString& host, const QString& port, const QString& user, const QString& password) {
+  if (host.trimmed().isEmpty()) {
+    proxy_.reset();
+    return;
+  }
+  bool isNumber = false;
+  const int number = port.trimmed().toInt(&isNumber);
+  proxy_ = QNetworkProxy(QNetworkProxy::HttpProxy, host.trimmed(),
+                         static_cast<quint16>(isNumber && number > 0 && number < 65536 ? number : 80), user, password);
+}
+
+bool HttpCli::Get(const QString& url, QByteArray& body, QString& error) const {
+  HttpCall call;
+  call.url = url;
+  call.headers = {{"User-Agent", Agent}, {"Accept", Accept}, {"Cache-Control", "no-cache"}, {"Pragma", "no-cache"}};
+  call.proxy = proxy_;
+  call.timeoutSeconds = timeoutSeconds_;
+  try {
+    const HttpAnswer answer = httpTransfer(call);
+    if (answer.status != 200) {
+      error = QString("El servidor respondió HTTP %1").arg(answer.status);
+      return false;
+    }
+    body = answer.body;
+    return true;
+  } catch (const WebError& e) {
+    error = e.text();
+    return false;
+  }
+}
+
+}  // namespace orq::exchange::web

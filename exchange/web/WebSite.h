@@ -1,0 +1,24 @@
+// Where the central office's web services live and how long the program waits for them.
+// The built-in values serve the central office's own network; an installation that reaches
+// the services elsewhere says so in the program folder's Vadelo.INI, section [WebServices]:
+//   Host=http://servicios.orq-central.test      (scheme, host and port, no final "/")
+//   Namespace=http://servicios.orq-central.test/ (default: Host followed by "/")
+//   TimeoutSeconds=30                            (1 to 600)
+#pragma once
+
+#include <QString>
+#include <filesystem>
+
+namespace orq::exchange::web {
+
+struct WebSite {
+  QString host = "http://servicios.orq-central.test";
+  QString nameSpace = "http://servicios.orq-central.test/";
+  // A call whose server sends nothing for this long ends with an error; a call that goes on
+  // trickling ends at four times this.
+  int timeoutSeconds = 30;
+
+  static WebSite Read(const std::filesystem::path& programFolder);
+};
+
+}  // namespace orq::exchange::web
