@@ -1,7 +1,8 @@
 // mail_bench: the mail exchange against the simulator's real Dovecot and SMTP server on
 // loopback. Reception: N official answers (each a resp.dat and a 200 KB resp.tif) received,
 // applied and deleted by one reception run, beside a plain POP3 client that only retrieves
-// and deletes the same messages in one session (target: at least half its throughput).
+// and deletes the same messages in one session (target: at least half its throughput), and
+// beside the same client speaking the reception's protocol, a session per message.
 // Sending: one package with three attachments (ped.dat, card, documentation) built and sent
 // by enviar_pedido, beside a plain SMTP client sending the same MIME message (target: at
 // most twice its time). Prints a Markdown table.
@@ -89,6 +90,10 @@ void run(const std::filesystem::path& folder, int answers) {
   int drained = 0;
   const double plain = seconds([&] { drained = bench::plainPop3Drain(sim.pop3, "regional12", test::CentralSim::kPassword); });
   require(drained == answers, "the plain client found " + std::to_string(drained) + " messages");
+  sim.fillMailbox(message, answers);
+  const double plainPerMessage =
+      seconds([&] { drained = bench::plainPop3OneSessionEach(sim.pop3, "regional12", test::CentralSim::kPassword); });
+  require(drained == answers, "the plain client found " + std::to_string(drained) + " messages");
 
   const int request = answers + 1;
   test::writeTiff(folder / ("h" + std::to_string(request) + ".12"), {test::cardPage()});
@@ -106,6 +111,9 @@ void run(const std::filesystem::path& folder, int answers) {
   const double oursRate = answers / ours, plainRate = answers / plain;
   std::printf("| Receive, apply and delete %d answers (resp.dat + 200 KB resp.tif) | %s (%.0f msg/s) | %s (%.0f msg/s) | %.2f of its throughput | ≥ 0.50 |\n",
               answers, duration(ours).c_str(), oursRate, duration(plain).c_str(), plainRate, oursRate / plainRate);
+  const double perMessageRate = answers / plainPerMessage;
+  std::printf("| The plain client speaking the reception's protocol (log-in, STAT, TOP, LIST, RETR, DELE, QUIT per message) | — | %s (%.0f msg/s) | %.2f of the one-session throughput | — |\n",
+              duration(plainPerMessage).c_str(), perMessageRate, perMessageRate / plainRate);
   const double send = median(sends), plainSend = median(plainSends);
   std::printf("| Build and send one package, 3 attachments (%zu KB message), median of %d | %s | %s | %.2f× its time | ≤ 2× |\n",
               raw.size() / 1024, kSends, duration(send).c_str(), duration(plainSend).c_str(), send / plainSend);

@@ -57,15 +57,19 @@ class Line {
   std::string buffer_;
 };
 
+// Logs in and returns the message count.
+int logIn(Line& pop3, const std::string& user, const std::string& password) {
+  pop3.reply("", '+');
+  pop3.reply("USER " + user, '+');
+  pop3.reply("PASS " + password, '+');
+  return std::stoi(pop3.reply("STAT", '+').substr(4));
+}
+
 }  // namespace
 
 int plainPop3Drain(int port, const std::string& user, const std::string& password) {
   Line pop3(port);
-  pop3.reply("", '+');
-  pop3.reply("USER " + user, '+');
-  pop3.reply("PASS " + password, '+');
-  const std::string stat = pop3.reply("STAT", '+');
-  const int count = std::stoi(stat.substr(4));
+  const int count = logIn(pop3, user, password);
   for (int n = 1; n <= count; ++n) {
     pop3.reply("RETR " + std::to_string(n), '+');
     pop3.until("\r\n.\r\n");
@@ -73,6 +77,25 @@ int plainPop3Drain(int port, const std::string& user, const std::string& passwor
   }
   pop3.reply("QUIT", '+');
   return count;
+}
+
+int plainPop3OneSessionEach(int port, const std::string& user, const std::string& password) {
+  int done = 0;
+  for (;; ++done) {
+    Line pop3(port);
+    if (logIn(pop3, user, password) == 0) {
+      pop3.reply("QUIT", '+');
+      break;
+    }
+    pop3.reply("TOP 1 0", '+');
+    pop3.until("\r\n.\r\n");
+    pop3.reply("LIST 1", '+');
+    pop3.reply("RETR 1", '+');
+    pop3.until("\r\n.\r\n");
+    pop3.reply("DELE 1", '+');
+    pop3.reply("QUIT", '+');
+  }
+  return done;
 }
 
 void plainSmtpSend(int port, const std::string& from, const std::string& to, const std::string& message) {
