@@ -51,3 +51,15 @@ QString LoadChosenDevice(const std::filesystem::path& file);
 void SaveChosenDevice(const std::filesystem::path& file, const QString& device);
 
 }  // namespace orq::imaging
+
+#include "imaging/pages/TiffPages.h"
+
+namespace orq::imaging {
+
+// The format of a document page scanned with an image type: grey pages keep their tones as
+// JPEG, every other type is stored black and white with Group 4.
+inline PageFormat documentPageFormat(int tipoImagen) {
+  return tipoImagen == kGray ? PageFormat::GrayJpeg : PageFormat::Group4;
+}
+
+}  // namespace orq::imaging

@@ -35,7 +35,10 @@ gtest_discover_tests(finger_images_tests)
 add_executable(scanner_tests
   ${CMAKE_CURRENT_LIST_DIR}/ScannerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PagesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanCommandTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/QtTestMain.cpp
 )
 target_link_libraries(scanner_tests orq_scanner orq_imaging_checks orq_test_support PkgConfig::LEPTONICA PkgConfig::ORQ_TIFF)
+target_compile_definitions(scanner_tests PRIVATE ORQDB_PATH="$<TARGET_FILE:orqdb>")
+add_dependencies(scanner_tests orqdb)
 gtest_discover_tests(scanner_tests)

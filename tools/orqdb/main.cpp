@@ -26,6 +26,10 @@ constexpr const char* kUsage =
     "                                   message a clerk would see; exit 1 when it fails\n"
     "  imprimir DIR oficio|ficha|comprobante|contestacion C_PED --pdf FILE [--imagen BMP]\n"
     "                                   the request's printed document as a PDF file\n"
+    "  escanear DIR ficha|documento OUTFILE\n"
+    "                                   one page from the scanner with DIR's Huella.INI or\n"
+    "                                   Docu.INI, saved as a card or a one-page document;\n"
+    "                                   exit 0 when it passes the card or document rule\n"
     "  send DIR ped|pedp C_PED [--yes]  send one request as its window's \"&Enviar\" does;\n"
     "                                   questions answered No (Yes with --yes); exit 0 when sent\n"
     "  receive DIR                      one reception run of the central office's answers;\n"
@@ -42,7 +46,7 @@ int main(int argc, char** argv) {
       {"put", putCommand},         {"set", setCommand},         {"delete", deleteCommand},
       {"sql", sqlCommand},         {"start", startCommand},     {"verificar", verifyCommand},
       {"send", sendCommand},       {"receive", receiveCommand},
-      {"imprimir", printCommand},
+      {"imprimir", printCommand},  {"escanear", scanCommand},
   };
   if (argc < 2 || !commands.count(argv[1])) {
     std::cerr << kUsage;
