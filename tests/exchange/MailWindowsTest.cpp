@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
+#include "base/UConfigRegional.h"
 #include "exchange/windows/UConfigMail.h"
 #include "exchange/windows/UInboxMail.h"
 #include "exchange/windows/UMailCheck.h"
@@ -12,6 +13,7 @@
 #include "exchange/windows/URecEst.h"
 #include "reports/ureporte.h"
 #include "tests/exchange/MailFixture.h"
+#include "tests/support/Screenshot.h"
 
 namespace orq::exchange {
 namespace {
@@ -21,6 +23,7 @@ using test::readFile;
 class MailWindowsTest : public MailFixture {
  protected:
   void openWindows() {
+    FixRegionalFormats();  // as the program does at its start: Spanish month names
     config = std::make_unique<TFConfigMail>(*mail, *transport);
     newMail = std::make_unique<TFNewMail>(*mail);
     check = std::make_unique<TFMailCheck>(*mail);
@@ -59,7 +62,9 @@ TEST_F(MailWindowsTest, InboxChecksReadsOpensProcessesAndDeletes) {
   inbox->Retrieve();
   EXPECT_EQ(inbox->Detail("Asunto"), "ADJUNTOS VARIOS");
   EXPECT_EQ(inbox->Detail("De"), "central@orq-central.test");
+  EXPECT_EQ(inbox->Detail("Fecha").split(' ').value(1), QLocale(QLocale::Spanish).monthName(QDate::currentDate().month(), QLocale::ShortFormat));
   EXPECT_TRUE(inbox->AttachmentPanelShown());
+  test::saveScreenshot(*inbox, "correo-bandeja.png");
   ASSERT_EQ(mail->Attachments->recordCount(), 3);
   mail->Attachments->first();
   inbox->OpenAttach();  // src-resp.dat, 50 000 bytes
@@ -109,6 +114,7 @@ TEST_F(MailWindowsTest, AccountWindowStoresPortsAndTheClientChoice) {
   openWindows();
   config->Load();
   EXPECT_EQ(config->Field("&Puerto:").text().toInt(), sim->pop3);
+  test::saveScreenshot(*config, "correo-cuenta.png");
   config->Field("Pu&erto").setText("abc");
   config->Field("&Clave:").setText("nueva");
   config->Aceptar();
@@ -128,6 +134,7 @@ TEST_F(MailWindowsTest, AccountTestAndNewMessage) {
   openWindows();
   check->Run();
   EXPECT_EQ(check->Lines(), (QStringList{"Chequeando POP3..", "Verificación exitosa", "Chequeando SMTP..", "Verificación exitosa"}));
+  test::saveScreenshot(*check, "correo-prueba.png");
   auto received = sim->received();
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0]["subject"].toString(), "Mensaje de Prueba sin uso del Outlook");
@@ -140,6 +147,7 @@ TEST_F(MailWindowsTest, AccountTestAndNewMessage) {
   newMail->Text().setPlainText("Buenos dias.\nSaludos");
   newMail->ChooseFiles = [this] { return QStringList{QString::fromStdString(file("anexo.txt").string())}; };
   newMail->AdjuntarArchivo();
+  test::saveScreenshot(*newMail, "correo-nuevo.png");
   newMail->Enviar();
   EXPECT_EQ(install.prompter.shown.back(), "ORQ - Regional: Mensaje enviado");
   received = sim->received();
@@ -178,6 +186,7 @@ TEST(ActivityJournal, KeptInLogpBetweenRunsAndCleared) {
   EXPECT_EQ(readFile(folder / "logp.txt"), "10/03/2026 09:30:00  Pedido Oficial 5 Recibido y en Tr\xE1mite\r\n");
   reports::TFreporte again(folder.path(), prompter);
   EXPECT_EQ(again.Lines(), QStringList{"10/03/2026 09:30:00  Pedido Oficial 5 Recibido y en Trámite"});
+  test::saveScreenshot(again, "reporte-actividad.png");
   prompter.answers = {PromptAnswer::No};
   again.Limpiar();
   EXPECT_EQ(again.Lines().size(), 1);

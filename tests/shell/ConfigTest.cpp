@@ -34,7 +34,7 @@ TEST_F(ConfigTest, AcceptStoresEveryKeyWithBothCentralAddressesEqual) {
   config().PaymentDateRequired().setChecked(false);
   int applied = 0;
   config().ApplyProxy = [&] { return ++applied, true; };
-  screenshot(config(), "configuracion.png");
+  orq::test::saveScreenshot(config(), "configuracion.png");
   config().Aceptar();
   EXPECT_FALSE(config().isVisible());
   EXPECT_EQ(dm->GetAmb("x_toreg"), "oficina.central@orq-central.test");

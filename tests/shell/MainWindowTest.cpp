@@ -13,10 +13,6 @@ const std::string kNotOfficial = "ORQ - Regional: El sistema no está configurad
 const std::string kNotPersonal = "ORQ - Regional: El sistema no está configurado para gestionar pedidos personales\r"
                                  "Pongase en contacto con: Mesa de Ayuda de ORQ Central, tel. 0800-555-0142";
 
-bool saysNotAvailable(const std::vector<std::string>& shown) {
-  return shown.size() == 1 && shown[0].find("todavía no está disponible") != std::string::npos;
-}
-
 TEST_F(ShellTest, OnlyTheExactZeroBlocksTheRequestButtons) {
   struct Case {
     const char *c_reg, *c_regp, *button;
@@ -29,12 +25,18 @@ TEST_F(ShellTest, OnlyTheExactZeroBlocksTheRequestButtons) {
       {"12", " 0", "Pedidos Per&sonales", ""},
       {"12", "0", "&Internet", ""},  // the internet button asks for the row, not its value
   };
+  QString modal;  // "&Internet" opens its window modally
+  widgets::Modal::runner() = [&](QDialog& window) {
+    modal = window.windowTitle();
+    return int(QDialog::Rejected);
+  };
   for (const Case& c : cases) {
     dm->SetAmb("c_reg", c.c_reg);
     dm->SetAmb("c_regp", c.c_regp);
     shown().clear();
+    modal.clear();
     menu->Button(c.button)->click();
-    QWidget* window = nullptr;  // "&Internet": a later version's window
+    QWidget* window = nullptr;
     if (c.button == std::string("&Pedidos Oficiales")) window = windows.Requests.Ped.get();
     if (c.button == std::string("Pedidos Per&sonales")) window = windows.Requests.PedP.get();
     if (!c.refusal.empty()) {
@@ -47,9 +49,11 @@ TEST_F(ShellTest, OnlyTheExactZeroBlocksTheRequestButtons) {
       EXPECT_TRUE(window->isVisible()) << c.button << " c_reg=" << c.c_reg;
       window->hide();
     } else {
-      EXPECT_TRUE(saysNotAvailable(shown())) << c.button;
+      EXPECT_TRUE(shown().empty()) << c.button;
+      EXPECT_EQ(modal, "Recuperar Trámite de Internet");
     }
   }
+  widgets::Modal::runner() = nullptr;
   ASSERT_TRUE(dm->amb->locate({"C_AMB"}, {"c_regp"}));
   dm->amb->remove();
   shown().clear();
@@ -212,7 +216,7 @@ TEST_F(ShellTest, AboutBoxCopiesTheVersionLabel) {
   menu->show();
   menu->SetStatus("Procesando mensaje 1 de 3");
   EXPECT_EQ(menu->Status(), "Procesando mensaje 1 de 3");
-  screenshot(*menu, "menu.png");
+  orq::test::saveScreenshot(*menu, "menu.png");
   menu->hide();
 }
 

@@ -1,7 +1,6 @@
 // A started program without its message loop: a demo installation in a temporary folder as
 // the current directory, the data module over it with the request rules, the main window and
-// every window of the creation list, the scripted Prompter. With ORQ_SCREENSHOTS set to a folder, `screenshot`
-// saves a window there as a PNG for the README.
+// every window of the creation list, the scripted Prompter.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include "shell/ProgramWindows.h"
 #include "shell/UMenuReg.h"
 #include "tests/support/Installation.h"
+#include "tests/support/Screenshot.h"
 #include "widgets/UListado.h"
 
 namespace orq::shell::test {
@@ -64,11 +64,6 @@ class ShellTest : public ::testing::Test {
   }
 
   std::vector<std::string>& shown() { return install.prompter.shown; }
-
-  static void screenshot(QWidget& window, const char* name) {
-    const QString folder = qEnvironmentVariable("ORQ_SCREENSHOTS");
-    if (!folder.isEmpty()) window.grab().save(folder + "/" + name);
-  }
 
   orq::test::Installation install;
   UserSession session;

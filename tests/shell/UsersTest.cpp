@@ -53,7 +53,7 @@ class UsersTest : public ShellTest {
       dialog.Aceptar();
       if (!dialog.isVisible()) break;
     }
-    screenshot(dialog, "acceso.png");
+    orq::test::saveScreenshot(dialog, "acceso.png");
     return dialog.result() == QDialog::Accepted && !dialog.isVisible();
   }
 };
@@ -149,7 +149,7 @@ TEST_F(UsersTest, AdministrationAddsUsersWithoutPasswordAndClearsPasswords) {
   admin.Navigator().click(widgets::NavigatorButton::Post);
   EXPECT_TRUE(admin.Navigator().button(widgets::NavigatorButton::First)->isEnabled());
   EXPECT_FALSE(admin.Navigator().button(widgets::NavigatorButton::Post)->isEnabled());
-  screenshot(admin, "usuarios.png");
+  orq::test::saveScreenshot(admin, "usuarios.png");
   ASSERT_TRUE(dm->usu->locate({"C_LOGIN"}, {"lucia"}));
   EXPECT_TRUE((*dm->usu)["C_CLAVE"].isNull());
   EXPECT_EQ(admin.Grid().model()->data(admin.Grid().model()->index(dm->usu->recNo() - 1, 1), Qt::DisplayRole),

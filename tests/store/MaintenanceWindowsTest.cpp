@@ -8,14 +8,12 @@
 #include "store/windows/FPurgReg.h"
 #include "store/windows/FReindex.h"
 #include "tests/support/Installation.h"
+#include "tests/support/Screenshot.h"
 
 namespace orq::store {
 namespace {
 
-void saveScreenshot(QWidget& window, const char* name) {
-  const QString folder = qEnvironmentVariable("ORQ_SCREENSHOTS");
-  if (!folder.isEmpty()) window.grab().save(folder + "/" + name);
-}
+using test::saveScreenshot;
 
 void expectMaintenanceFrame(const QWidget& window) {
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
