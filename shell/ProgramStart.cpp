@@ -85,9 +85,10 @@ int RunVadelo(int argc, char** argv) {
   windows.Listado = &listado;
   store::Tdm dm(folder, prompter, dataModuleHooks(menu, windows));
   dm.dmCreate();
+  windows.Slips = std::make_unique<central::SlipOperations>(dm, exchange::web::WebSite::Read(folder));
   requests::RequestRules requestRules(
       dm, {[&windows] { return windows.Requests.PedP && windows.Requests.PedP->isVisible(); },
-           [&session] { return session.CurrentLogin; }, nullptr});
+           [&session] { return session.CurrentLogin; }, windows.Slips.get()});
   windows.Rules = &requestRules;
   // The windows go before the rules and the data module whose tables they show.
   const auto closeWindows = qScopeGuard([&windows] { windows = {}; });

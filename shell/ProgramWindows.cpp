@@ -1,5 +1,7 @@
 #include "shell/ProgramWindows.h"
 
+#include "exchange/web/CentralServices.h"
+
 #include "requests/windows/UBped.h"
 #include "requests/windows/UBusqDel.h"
 #include "requests/windows/UConsOrg.h"
@@ -9,6 +11,7 @@
 #include "requests/windows/Uped.h"
 #include "requests/windows/Upedp.h"
 #include "requests/windows/Usup.h"
+#include "requests/windows/WindowShow.h"
 #include "reports/UrpContesPriv.h"
 #include "shell/UMenuReg.h"
 #include "widgets/Modal.h"
@@ -33,6 +36,7 @@ void CreateMailExchange(ProgramWindows& w, store::Tdm& dm, TFMenu& menu) {
   if (!w.Transport) CreateTransport(w, dm);
   exchange::AnswerHooks answers;
   answers.journal = w.Journal.get();
+  answers.procesar_estado = [&w] { return w.EstCent && w.EstCent->procesar_estado(); };
   answers.printPersonalLetter = [&dm] {
     reports::TrpContesPriv letter;
     letter.Prepare(dm);
@@ -48,6 +52,33 @@ void CreateMailExchange(ProgramWindows& w, store::Tdm& dm, TFMenu& menu) {
     w.Requests.PedP->enviar_pedido_p = [&package] { package.enviar_pedido_p(); };
     w.Requests.PedP->enviar_correccion_p = [&package] { package.enviar_correccion_p(); };
   }
+}
+
+// The personal request window's slip entry and security-code update, and both request
+// windows' rejection reasons and case-management query, over the central office's services.
+void WireCentralServices(ProgramWindows& w) {
+  central::SlipOperations& slips = *w.Slips;
+  const exchange::web::WebSite& site = slips.site();
+  if (w.Requests.PedP) {
+    w.Requests.PedP->procesar_boleta = [&slips](const QString& code) { return slips.procesar_boleta(code); };
+    w.Requests.PedP->ActualizarCodSegur = [&site](int number, int office, const QString& current, const QString& next) {
+      return exchange::web::ActualizaSegurSoap(site).ActualizarCodSegur(number, office, current, next);
+    };
+  }
+  w.Requests.Central.motivoRechazo = [&site](bool personal, int number, int office) {
+    const exchange::web::ORQService service(site);
+    return personal ? service.ObtenerMotivoRechazoPrivado(number, office)
+                    : service.ObtenerMotivoRechazoOficial(number, office);
+  };
+  w.Requests.Central.estadoPelvar = [&w](int number, int fileNumber, int office, const QString& prefix) {
+    w.EstCent->Status().EstadoPelvar(number, fileNumber, office, prefix);
+  };
+  if (w.Config) w.Config->ApplyProxy = [&w] { return w.EstCent->Status().ApplyProxy(); };
+}
+
+central::SlipOperations& Slips(ProgramWindows& w, store::Tdm& dm) {
+  if (!w.Slips) w.Slips = std::make_unique<central::SlipOperations>(dm, exchange::web::WebSite::Read(dm.folder()));
+  return *w.Slips;
 }
 
 }  // namespace
@@ -69,7 +100,11 @@ const std::vector<CreationStep>& CreationList() {
       {"TFImgDig", "Digitalización de la documentación", {}},
       {"TFConfig", "Configuración de ORQ Regional",
        [](W& w, Dm& dm, TFMenu&) { w.Config = std::make_unique<TFConfig>(dm); }},
-      {"TFSelInternet", "Recuperar Trámite de Internet", {}},
+      {"TFSelInternet", "Recuperar Trámite de Internet",
+       [](W& w, Dm& dm, TFMenu&) {
+         w.SelInternet = std::make_unique<central::TFSelInternet>(
+             dm, Slips(w, dm), [&w] { requests::showBeside(*w.Requests.PedP); });
+       }},
       {"TFAdminUsu", "Administrar Usuarios",
        [](W& w, Dm& dm, TFMenu&) { w.AdminUsu = std::make_unique<TFAdminUsu>(*dm.usu, dm.prompter()); }},
       {"TFped", "ORQ - Pedido Oficial de Antecedentes",
@@ -104,16 +139,25 @@ const std::vector<CreationStep>& CreationList() {
       {"TCambClave", "Cambiar Contraseña", {}, "made fresh by each password change"},
       {"TFConsulta", "Consulta de Pedidos",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.Consulta = std::make_unique<requests::TFConsulta>(dm, w.Requests); }},
-      {"TFEstCent", "Estado de los pedidos en ORQ Central", {}},
+      {"TFEstCent", "Estado de los pedidos en ORQ Central",
+       [](W& w, Dm& dm, TFMenu&) {
+         w.EstCent = std::make_unique<central::TFEstCent>(dm, [&w] { return w.Transport.get(); });
+       }},
       {"TTwainForm", "Configurar Scanner", {}},
       {"TFConfigLiveScan", "Configuración de LiveScan", {}},
       {"TFCalidad", "(quality window)", {}},
       {"TdmCalidad", "(quality data module)", {}},
-      {"TFInfMensual", "Informe mesual", {}},
+      {"TFInfMensual", "Informe mesual",
+       [](W& w, Dm& dm, TFMenu&) { w.InfMensual = std::make_unique<central::TFInfMensual>(dm); }},
       {"TInfoWnd", "(information window)",
        [](W& w, Dm&, TFMenu&) { w.InfoWnd = std::make_unique<widgets::TInfoWnd>(); }},
       {"TrpFicha", "(report)", {}},
-      {"TFCompPedBol", "Comparativo de Pedido - Boleta", {}},
+      {"TFCompPedBol", "Comparativo de Pedido - Boleta",
+       [](W& w, Dm& dm, TFMenu&) {
+         w.CompPedBol = std::make_unique<central::TFCompPedBol>(dm);
+         Slips(w, dm).setComparar([&w] { return w.CompPedBol->Comparar(); });
+         WireCentralServices(w);
+       }},
       {"TFBioVerif", "Identificación Biometrica", {}},
       {"TdmMail", "(mail data module)", CreateMailExchange},
       {"TFConfigMail", "Configuración de cuenta de correo",

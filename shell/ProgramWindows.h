@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "base/Prompter.h"
+#include "central/windows/UCompPedBol.h"
+#include "central/windows/UEstCent.h"
+#include "central/windows/UInfMensual.h"
+#include "central/windows/USelInternet.h"
 #include "exchange/MailExchange.h"
 #include "exchange/windows/UConfigMail.h"
 #include "exchange/windows/UInboxMail.h"
@@ -34,6 +38,9 @@ class TFMenu;
 struct ProgramWindows {
   widgets::TFListado* Listado = nullptr;  // made with the main window, before the data module
   requests::RequestRules* Rules = nullptr;  // made with the data module, before the windows
+  // The program makes it before the rules, whose pre-send check uses it; the windows' list
+  // makes it when nobody did.
+  std::unique_ptr<central::SlipOperations> Slips;
   std::unique_ptr<TFConfig> Config;
   std::unique_ptr<TFAdminUsu> AdminUsu;
   std::unique_ptr<store::TFPurgReg> PurgReg;
@@ -41,6 +48,10 @@ struct ProgramWindows {
   std::unique_ptr<widgets::TInfoWnd> InfoWnd;
   std::unique_ptr<widgets::TFSplash> Splash;
   requests::RequestWindows Requests;
+  std::unique_ptr<central::TFSelInternet> SelInternet;
+  std::unique_ptr<central::TFEstCent> EstCent;
+  std::unique_ptr<central::TFInfMensual> InfMensual;
+  std::unique_ptr<central::TFCompPedBol> CompPedBol;
   // The mail windows come before the mail module they show: emptying the set (`= {}`) goes
   // in this order.
   std::unique_ptr<exchange::TFConfigMail> ConfigMail;

@@ -133,7 +133,7 @@ void TFMenu::buildMenus() {
   addCommand(query, "Pedidos personales &sin enviar", [this] { ListUnsentPersonalRequests(); });
   addCommand(query, "&Organismos", [this] { requests::showBeside(*windows_->Requests.ConsOrg); });
   addCommand(query, "&Búsqueda", [this] { requests::showBeside(*windows_->Requests.Consulta); });
-  addCommand(query, "&Informe Mensual", [this] { notAvailable("Informe mesual"); });
+  addCommand(query, "&Informe Mensual", [this] { widgets::Modal::show(*windows_->InfMensual); });
 
   QMenu* tools = menuBar()->addMenu("&Utilidades");
   addCommand(tools, "&Recibir Contestaciones", [this] { processMail(); });
@@ -173,7 +173,7 @@ void TFMenu::buildButtons(QWidget* panel) {
   addButton(panel, "Pedidos Per&sonales", [this] { personalRequests(); });
   addButton(panel, "P&rocesar Correo", [this] { processMail(); });
   addButton(panel, "&Búsqueda", [this] { requests::showBeside(*windows_->Requests.Consulta); });
-  addButton(panel, "&Est.ORQ Cent.", [this] { notAvailable("Estado de los pedidos en ORQ Central"); })
+  addButton(panel, "&Est.ORQ Cent.", [this] { widgets::Modal::show(*windows_->EstCent); })
       ->setToolTip("Estado Pedidos en ORQ Central");
   addButton(panel, "&Internet", [this] { internetRequests(); });
 }
@@ -279,7 +279,7 @@ void TFMenu::personalRequests() {
 void TFMenu::internetRequests() {
   if (dm_->amb->lookup("C_AMB", "c_regp", "X_AMB").isNull())
     return prompter_.message(QString(kNotPersonal) + "\rPongase en contacto con: " + kSupportContact);
-  notAvailable("Recuperar Trámite de Internet");
+  widgets::Modal::show(*windows_->SelInternet);
 }
 
 void TFMenu::processMail() {

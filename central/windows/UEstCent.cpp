@@ -8,6 +8,7 @@
 #include "base/FolderFile.h"
 #include "widgets/Guarded.h"
 #include "widgets/Modal.h"
+#include "widgets/NotAvailable.h"
 
 namespace orq::central {
 namespace {
@@ -16,10 +17,10 @@ QString logPath(store::Tdm& dm) { return QString::fromStdString(folderFile(dm.fo
 
 }  // namespace
 
-TFEstCent::TFEstCent(store::Tdm& dm, exchange::TSMime* transport, QWidget* parent)
+TFEstCent::TFEstCent(store::Tdm& dm, std::function<exchange::TSMime*()> transport, QWidget* parent)
     : QDialog(parent),
       dm_(dm),
-      transport_(transport),
+      transport_(std::move(transport)),
       memEst_(new QPlainTextEdit(this)),
       statusBar_(new QLabel("Listo", this)),
       status_(dm, {[this] { memEst_->clear(); },
@@ -49,7 +50,8 @@ TFEstCent::TFEstCent(store::Tdm& dm, exchange::TSMime* transport, QWidget* paren
   };
   button("Estado vía &Web", [this] { status_.EstadoViaWeb(); });
   button("Estado vía &Mail", [this] {
-    if (transport_) status_.EstadoViaMail(*transport_);
+    if (exchange::TSMime* transport = transport_ ? transport_() : nullptr) status_.EstadoViaMail(*transport);
+    else widgets::notAvailable(dm_.prompter(), "Estado vía Mail");
   });
   button("C&ertificados vía Web", [this] { status_.CertificadosViaWeb(); });
   button("&Cerrar", [this] { close(); });

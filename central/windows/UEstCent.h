@@ -17,8 +17,8 @@ class TFEstCent : public QDialog {
   Q_OBJECT
 
  public:
-  // `transport`: the mail transport of "Estado vía &Mail" (none: that button says so).
-  TFEstCent(store::Tdm& dm, exchange::TSMime* transport, QWidget* parent = nullptr);
+  // `transport`: the mail transport of "Estado vía &Mail", once the program has made it.
+  TFEstCent(store::Tdm& dm, std::function<exchange::TSMime*()> transport, QWidget* parent = nullptr);
 
   CentralStatus& Status() { return status_; }
   QPlainTextEdit& memEst() { return *memEst_; }
@@ -35,7 +35,7 @@ class TFEstCent : public QDialog {
   void saveLog();
 
   store::Tdm& dm_;
-  exchange::TSMime* transport_;
+  std::function<exchange::TSMime*()> transport_;
   QPlainTextEdit* memEst_;
   QLabel* statusBar_;
   QList<QPushButton*> buttons_;

@@ -1,5 +1,6 @@
 #include "requests/windows/RequestSteps.h"
 
+#include "base/BusyCursor.h"
 #include "base/FolderFile.h"
 #include "widgets/Guarded.h"
 #include "widgets/NotAvailable.h"
@@ -24,15 +25,26 @@ bool requestFileExists(store::Tdm& dm, const QString& prefix) {
   return !name.isEmpty() && std::filesystem::exists(folderFile(dm.folder(), name.toStdString()));
 }
 
-void showRejection(Prompter& prompter, const QString& reason) {
-  if (reason.isEmpty()) return widgets::notAvailable(prompter, "Motivo del Rechazo");
-  prompter.show("Motivo del Rechazo", reason, PromptButtons::Ok);
+QString showRejection(store::Tdm& dm, store::DataSet& request, const QString& storedReason,
+                      const CentralQueries& central, bool personal) {
+  QString reason = storedReason;
+  if (reason.isEmpty()) {
+    if (!central.motivoRechazo) {
+      widgets::notAvailable(dm.prompter(), "Motivo del Rechazo");
+      return {};
+    }
+    BusyCursor busy;
+    reason = central.motivoRechazo(personal, request["C_PED"].asInteger(), request["C_REG"].asInteger());
+  }
+  dm.prompter().show("Motivo del Rechazo", reason, PromptButtons::Ok);
+  return reason;
 }
 
-void askCentralStatus(store::Tdm& dm, store::DataSet& request) {
+void askCentralStatus(store::Tdm& dm, store::DataSet& request, const CentralQueries& central, const QString& prefix) {
   if (request["N_EXPE"].asInteger() < 1)
     return dm.prompter().message("Sin número de expte. no se puede consultar el estado");
-  widgets::notAvailable(dm.prompter(), "Estado de los pedidos en ORQ Central");
+  if (!central.estadoPelvar) return widgets::notAvailable(dm.prompter(), "Estado de los pedidos en ORQ Central");
+  central.estadoPelvar(request["C_PED"].asInteger(), request["N_EXPE"].asInteger(), request["C_REG"].asInteger(), prefix);
 }
 
 ReceptionPause::ReceptionPause(store::Tdm& dm, Afterwards afterwards)

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <functional>
 
+#include "requests/windows/RequestWindows.h"
 #include "store/UdmReg.h"
 
 namespace orq::requests {
@@ -24,12 +25,13 @@ void chooseFingerprints(store::Tdm& dm, QMenu& menu, QWidget& button, const std:
 // The current request's stored file with this prefix ("c", "cp") is in the program folder.
 bool requestFileExists(store::Tdm& dm, const QString& prefix);
 
-// Shows a rejection's reason (caption "Motivo del Rechazo"). An empty reason must be asked
-// of the central office, which a later version does.
-void showRejection(Prompter& prompter, const QString& reason);
+// Shows a rejection's reason (caption "Motivo del Rechazo"): the stored one, or when it is
+// empty the one the central office gives, asked with the busy cursor. Returns the reason shown.
+QString showRejection(store::Tdm& dm, store::DataSet& request, const QString& storedReason,
+                      const CentralQueries& central, bool personal);
 
 // "Estado &Pelvar": a request without a central file number has no status to ask for.
-void askCentralStatus(store::Tdm& dm, store::DataSet& request);
+void askCentralStatus(store::Tdm& dm, store::DataSet& request, const CentralQueries& central, const QString& prefix);
 
 // Switches the reception timer off while it lives; afterwards switches it on again, or puts
 // it back as it was. A timer whose interval is 0 ("frec_recep" 0: never) is never started.

@@ -4,6 +4,8 @@
 // so the order in which the program makes them does not matter.
 #pragma once
 
+#include <QString>
+#include <functional>
 #include <memory>
 
 namespace orq::requests {
@@ -17,6 +19,17 @@ class TFPedP;
 class TFsup;
 class TFbped;
 class TFConsulta;
+
+// What the request windows ask of the central office's services, wired by the program;
+// while one is empty its button says it is not available.
+struct CentralQueries {
+  // The reason the central office gave for rejecting a request; an error of the service
+  // throws and reaches the clerk as the general error report.
+  std::function<QString(bool personal, int number, int office)> motivoRechazo;
+  // The case-management state of a request with a central file number ("U" official, "W"
+  // personal), shown to the clerk.
+  std::function<void(int number, int fileNumber, int office, const QString& prefix)> estadoPelvar;
+};
 
 struct RequestWindows {
   RequestWindows();
@@ -33,6 +46,7 @@ struct RequestWindows {
   std::unique_ptr<TFsup> Sup;
   std::unique_ptr<TFbped> BPed;
   std::unique_ptr<TFConsulta> Consulta;
+  CentralQueries Central;
 };
 
 }  // namespace orq::requests

@@ -1,6 +1,6 @@
-// The official request window's actions. Capture, documentation, sending, the answer viewer,
-// and the central status come with later versions: their buttons run the checks
-// that come first and then say so.
+// The official request window's actions. Capture, documentation, sending and the answer
+// viewer come with later versions: their buttons run the checks that come first and then
+// say so.
 #include <QCursor>
 
 #include "reports/UrpOficio.h"
@@ -47,7 +47,10 @@ void TFped::Enviar() {
 
 void TFped::Contestacion() {
   Prompter& prompter = dm_.prompter();
-  if (ped_["C_EST"].asString() == "R") return showRejection(prompter, ped_["X_RECHAZO"].asString());
+  if (ped_["C_EST"].asString() == "R") {
+    showRejection(dm_, ped_, ped_["X_RECHAZO"].asString(), windows_.Central, false);
+    return;
+  }
   if (!ped_["M_CONTESTA"].asBoolean()) return prompter.error("El pedido no ha sido contestado");
   if (ped_["B_RESP"].isNull() && !requestFileExists(dm_, "c"))
     return prompter.message("Este pedido no posee contestación");
@@ -67,7 +70,7 @@ void TFped::SeleccionarDelito() {
   widgets::Modal::show(*windows_.BusqDel);
 }
 
-void TFped::EstadoPelvar() { askCentralStatus(dm_, ped_); }
+void TFped::EstadoPelvar() { askCentralStatus(dm_, ped_, windows_.Central, "U"); }
 
 void TFped::Oficio() {
   if (ped_["X_APE1"].isNull())

@@ -32,6 +32,9 @@ class TFPedP : public widgets::FormWindow {
   std::function<bool(const QString& code)> procesar_boleta;
   // The sends of the current request (the exchange's operations), wired by the program.
   std::function<void()> enviar_pedido_p, enviar_correccion_p;
+  // The security-code update at the central office (number, office, current code, new
+  // code): 1 or more when changed; an error of the call throws.
+  std::function<qint64(int number, int office, const QString& current, const QString& next)> ActualizarCodSegur;
 
   void ImpresionesDactilares();
   void DigitalizarFicha();

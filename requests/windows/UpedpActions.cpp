@@ -1,8 +1,8 @@
 // The personal request window's actions. Capture, documentation, the biometric
-// confirmation, sending, the answer viewer, the security-code service and the
-// central status come with later versions: their buttons run the checks that come first and
-// then say so.
+// confirmation and the answer viewer come with later versions: their buttons run the checks
+// that come first and then say so.
 #include "reports/UrpCompr.h"
+#include "requests/SecurityCode.h"
 #include "requests/windows/RequestSteps.h"
 #include "requests/windows/UBped.h"
 #include "requests/windows/Upedp.h"
@@ -52,8 +52,7 @@ void TFPedP::Contestacion() {
   Prompter& prompter = dm_.prompter();
   const QString state = pedp_["C_EST"].asString();
   if (state == "R") {
-    const QString reason = pedp_["X_RECHAZO"].asString().trimmed();
-    showRejection(prompter, reason);
+    const QString reason = showRejection(dm_, pedp_, pedp_["X_RECHAZO"].asString().trimmed(), windows_.Central, true);
     if (!reason.isEmpty() && requestFileExists(dm_, "cp")) showAnswerImage();
     return;
   }
@@ -93,9 +92,25 @@ void TFPedP::Regenerar() {
   if (dm_.prompter().show("Advertencia", "¿Está seguro que desea regenerar el código de seguridad?",
                           PromptButtons::YesNo) != PromptAnswer::Yes)
     return;
-  widgets::notAvailable(dm_.prompter(), "Actualización del código de seguridad");
+  if (!ActualizarCodSegur) return widgets::notAvailable(dm_.prompter(), "Actualización del código de seguridad");
+  const QString code = generar_codigo(10);
+  qint64 answer = 0;
+  try {
+    answer = ActualizarCodSegur(pedp_["C_PED"].asInteger(), pedp_["C_REG"].asInteger(), pedp_["C_SEGUR"].asString(), code);
+  } catch (const std::exception&) {
+    return dm_.prompter().message(
+        "Imposible conectarse con ORQ Central para actualizar el código de seguridad\rverifique por favor que se "
+        "encuentre conectado a Internet y/o tener\rtener conectividad con el servidor Web de Veltrana");
+  }
+  if (answer < 1) return dm_.prompter().message("Lo siento, no se ha podido cambiar el código de seguridad en ORQ Central");
+  dm_.PostPermitted = true;
+  pedp_.edit();
+  pedp_["C_SEGUR"].setValue(code);
+  pedp_.post();
+  dm_.PostPermitted = false;
+  Comprobante();
 }
 
-void TFPedP::EstadoPelvar() { askCentralStatus(dm_, pedp_); }
+void TFPedP::EstadoPelvar() { askCentralStatus(dm_, pedp_, windows_.Central, "W"); }
 
 }  // namespace orq::requests
