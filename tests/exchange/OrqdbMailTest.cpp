@@ -1,6 +1,7 @@
 // orqdb send and orqdb receive against the simulator: the headless send of a request as its
 // window's button does it, with every message printed and questions answered as told, and one
-// reception run printing status, messages and journal lines, its printing written as PDF.
+// reception run printing status, messages and journal lines, its printing (answer images, the
+// personal answer letter) written as PDF.
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ class OrqdbMailTest : public MailFixture {
   // The simulator and the account, the tables left to orqdb (its start packs them).
   void startForTool() {
     start();
+    dm.SetAmb("m_impconfp", "S");  // the personal answer letter is printed on arrival
     for (store::DbfDataSet* table : dm.tables()) table->close();
   }
   QStringList output;
@@ -53,6 +55,18 @@ TEST_F(OrqdbMailTest, SendThenReceive) {
   showOfficial(31);
   EXPECT_EQ((*dm.ped)["C_EST"].asString(), "C");
   dm.ped->close();
+
+  // A personal answer: applied, its letter and its image printed (as PDF files here).
+  sim->answer({"personal", "32", "112", "--state", "C", "--n-expe", "4410", "--c-res", "N"});
+  EXPECT_EQ(orqdb({"receive", folder()}), 0) << output.join('\n').toStdString();
+  EXPECT_EQ(output.filter("Pedido Personal 32 Contestado").size(), 1) << output.join('\n').toStdString();
+  const auto letter = install.folder / "impresiones" / "contestacion32.pdf";
+  ASSERT_TRUE(std::filesystem::exists(letter)) << output.join('\n').toStdString();
+  QProcess text;
+  text.start("pdftotext", {"-layout", QString::fromStdString(letter.string()), "-"});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("LUNARDI"));
+  EXPECT_TRUE(std::filesystem::exists(install.folder / "impresiones" / "cp32.112.pdf"));
 
   sim->answer({"confirm", "31", "13"});
   EXPECT_EQ(orqdb({"receive", folder()}), 1);
