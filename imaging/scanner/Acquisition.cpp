@@ -51,14 +51,14 @@ void applySettings(SaneDevice& device, const AcquisitionRequest& request) {
 
 QString Scanner::deviceName() {
   if (!Device.isEmpty()) return Device;
-  const auto devices = session_.devices();
+  const auto devices = session().devices();
   if (devices.empty()) throw SaneError("No se encontró ningún scanner");
   return devices.front().name;
 }
 
 int Scanner::acquire(const AcquisitionRequest& request, const AcquisitionHooks& hooks) {
   std::filesystem::remove(folderFile(folder_, "TEMP.TIF"));
-  SaneDevice device(session_, deviceName());
+  SaneDevice device(session(), deviceName());
   applySettings(device, request);
   if (interfaceFlags(request.settings.UIMode, request.showScannerUI) & kShowDeviceDialog && hooks.deviceDialog &&
       !hooks.deviceDialog(device))

@@ -8,6 +8,7 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "imaging/scanner/SaneDevice.h"
 #include "imaging/scanner/ScannerSettings.h"
@@ -37,7 +38,11 @@ class Scanner {
   explicit Scanner(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
   const std::filesystem::path& folder() const { return folder_; }
-  SaneSession& session() { return session_; }
+  // SANE starts with the first use of the scanner, not with the program.
+  SaneSession& session() {
+    if (!session_) session_.emplace();
+    return *session_;
+  }
   // The device to use: the clerk's choice, else the first SANE finds. Throws SaneError when
   // there is none.
   QString deviceName();
@@ -49,7 +54,7 @@ class Scanner {
 
  private:
   std::filesystem::path folder_;
-  SaneSession session_;
+  std::optional<SaneSession> session_;
 };
 
 }  // namespace orq::imaging

@@ -42,3 +42,11 @@ target_link_libraries(scanner_tests orq_scanner orq_imaging_checks orq_test_supp
 target_compile_definitions(scanner_tests PRIVATE ORQDB_PATH="$<TARGET_FILE:orqdb>")
 add_dependencies(scanner_tests orqdb)
 gtest_discover_tests(scanner_tests)
+
+# The imaging windows over the SANE test backend.
+add_executable(imaging_windows_tests
+  ${CMAKE_CURRENT_LIST_DIR}/ImagingWindowsTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/WidgetTestMain.cpp
+)
+target_link_libraries(imaging_windows_tests orq_imaging_windows orq_test_support Qt6::Test)
+gtest_discover_tests(imaging_windows_tests)

@@ -1,0 +1,282 @@
+#include "imaging/windows/UDigFich.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/BusyCursor.h"
+#include "base/FolderFile.h"
+#include "imaging/pages/CardImage.h"
+#include "imaging/windows/ImagePrinting.h"
+#include "widgets/Modal.h"
+
+namespace orq::imaging {
+
+namespace {
+
+const QString kCaption = "Digitalización de la ficha dactiloscópica";
+
+void copyOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ignored;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ignored);
+}
+
+QToolButton* rubber(QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setText("⌫");
+  button->setToolTip("Borra la clasificación dactiloscópica");
+  return button;
+}
+
+}  // namespace
+
+TFDigFich::TFDigFich(std::filesystem::path folder, Prompter& prompter, TTwainForm& twain, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), folder_(std::move(folder)), prompter_(prompter),
+      twain_(twain) {
+  setWindowTitle(kCaption);
+  view_ = new ImageView;
+  zoom_ = makeZoomBox(50, this);
+  clasDer_ = new TClasFundEdit;
+  clasDer_->setToolTip("Clasificación Mano Derecha");
+  clasIzq_ = new TClasFundEdit;
+  clasIzq_->setToolTip("Clasificación Mano Izquierda");
+  scan_ = new QPushButton("Digitalizar ficha");
+  load_ = new QPushButton("Cargar imagen...");
+  print_ = new QPushButton("Imprimir");
+  fitWidth_ = new QPushButton("Ajustar al Ancho");
+  fitHeight_ = new QPushButton("Ajustar al Alto");
+  config_ = new QPushButton("Configurar scanner");
+  save_ = new QPushButton("&Grabar");
+  scannerUI_ = new QCheckBox("Mostrar interface del scanner");
+  status_ = new QLabel("Listo");
+
+  auto* menu = new QMenuBar(this);
+  QMenu* archivo = menu->addMenu("&Archivo");
+  archivo->addAction("&Cargar Imagen", this, [this] { chooseAndLoad(kCardReadOnlyLoadMenu); });
+  archivo->addMenu("&Imprimir")->addAction("Foja Actual", this, &TFDigFich::sbPrintClick);
+  archivo->addAction("&Salir", this, &QDialog::reject);
+  QMenu* ver = menu->addMenu("&Ver");
+  auto* fits = new QActionGroup(this);
+  fitWidthItem_ = ver->addAction("&Ajustar al Ancho", this, [this] { setFit(FitMode::Width); });
+  fitHeightItem_ = ver->addAction("&Ajustar al alto", this, [this] { setFit(FitMode::Height); });
+  freeItem_ = ver->addAction("&Tamaño libre", this, [this] { setFit(FitMode::Free); });
+  for (QAction* a : {fitWidthItem_, fitHeightItem_, freeItem_}) {
+    a->setCheckable(true);
+    fits->addAction(a);
+  }
+  fitWidthItem_->setChecked(true);
+  QMenu* scanner = menu->addMenu("&Scanner");
+  scanner->addAction("&Configuración del Scanner", this, &TFDigFich::miScanConfigClick);
+  scannerUIItem_ = scanner->addAction("&Interface del Scanner");
+  scannerUIItem_->setCheckable(true);
+  connect(scannerUIItem_, &QAction::triggered, this, &TFDigFich::cbScannerUIClick);
+
+  auto* tools = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{scan_, load_, print_, fitWidth_, fitHeight_, zoom_, config_, scannerUI_})
+    tools->addWidget(w);
+  tools->addStretch();
+  auto* clas = new QHBoxLayout;
+  QToolButton* rubberDer = rubber(this);
+  QToolButton* rubberIzq = rubber(this);
+  clas->addWidget(new QLabel("Mano Derecha:"));
+  clas->addWidget(clasDer_);
+  clas->addWidget(rubberDer);
+  clas->addSpacing(20);
+  clas->addWidget(new QLabel("Mano Izquierda:"));
+  clas->addWidget(clasIzq_);
+  clas->addWidget(rubberIzq);
+  clas->addStretch();
+  clas->addWidget(save_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menu);
+  layout->addLayout(tools);
+  layout->addWidget(view_, 1);
+  layout->addLayout(clas);
+  layout->addWidget(status_);
+
+  linkZoomBox(*view_, *zoom_);
+  connect(zoom_, &QSpinBox::valueChanged, this, [this] { freeItem_->setChecked(true); });
+  connect(scan_, &QPushButton::clicked, this, &TFDigFich::btDigFicha);
+  connect(load_, &QPushButton::clicked, this, [this] { chooseAndLoad(kCardReadOnlyLoadButton); });
+  connect(print_, &QPushButton::clicked, this, &TFDigFich::sbPrintClick);
+  connect(fitWidth_, &QPushButton::clicked, this, [this] { setFit(FitMode::Width); });
+  connect(fitHeight_, &QPushButton::clicked, this, [this] { setFit(FitMode::Height); });
+  connect(config_, &QPushButton::clicked, this, &TFDigFich::miScanConfigClick);
+  connect(scannerUI_, &QCheckBox::clicked, this, &TFDigFich::cbScannerUIClick);
+  connect(save_, &QPushButton::clicked, this, &TFDigFich::btSaveClick);
+  connect(rubberDer, &QToolButton::clicked, this, [this] { clasDer_->setClasificacion("_____"); });
+  connect(rubberIzq, &QToolButton::clicked, this, [this] { clasIzq_->setClasificacion("_____"); });
+  connect(clasDer_, &QLineEdit::textChanged, this, [this](const QString& text) { if (text != ClasDer) save_->setEnabled(true); });
+  connect(clasIzq_, &QLineEdit::textChanged, this, [this](const QString& text) { if (text != ClasIzq) save_->setEnabled(true); });
+  zoom_->installEventFilter(this);
+  print_->hide();
+  setImageState(false);
+}
+
+std::filesystem::path TFDigFich::file(const char* name) const { return folderFile(folder_, name); }
+
+void TFDigFich::setImageState(bool enabled) {
+  view_->setVisible(enabled);
+  for (QWidget* w : std::initializer_list<QWidget*>{zoom_, fitWidth_, fitHeight_, print_}) w->setEnabled(enabled);
+  save_->setEnabled(enabled && Modified);
+  if (enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{scan_, load_, config_}) w->setEnabled(true);
+    view_->apply();
+  } else {
+    setWindowTitle(kCaption);
+    load_->setEnabled(true);
+  }
+  status_->setText("Listo");
+}
+
+void TFDigFich::OcultarImagen() {
+  view_->setImage({});
+  setImageState(false);
+}
+
+void TFDigFich::setFit(FitMode mode) {
+  (mode == FitMode::Width ? fitWidthItem_ : mode == FitMode::Height ? fitHeightItem_ : freeItem_)->setChecked(true);
+  if (mode == FitMode::Free) view_->setZoom(zoom_->value());
+  view_->setFitMode(mode);
+}
+
+void TFDigFich::showOut() {
+  if (PixPtr page = readPage(path(file("out.bmp")))) view_->setImage(toQImage(*page));
+  setImageState(true);
+}
+
+void TFDigFich::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  print_->show();
+  setMinimumSize(780, 312);
+  view_->apply();
+  twain_.LoadSettings("Huella.INI");
+  clasDer_->setClasificacion(ClasDer);
+  clasIzq_->setClasificacion(ClasIzq);
+  clasDer_->setEnabled(!ReadOnly);
+  clasIzq_->setEnabled(!ReadOnly);
+  save_->setEnabled(!view_->isHidden() && Modified);
+}
+
+void TFDigFich::btDigFicha() {
+  if (ReadOnly) return prompter_.message(kCardReadOnlyScan);
+  view_->setImage({});
+  setImageState(false);
+  {
+    BusyCursor busy;
+    status_->setText("Digitalizando, por favor espere...");
+    std::filesystem::remove(file("out.tif"));
+    std::filesystem::remove(file("out.bmp"));
+    const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+    if ((keys & Qt::ShiftModifier) && (keys & Qt::ControlModifier)) {
+      // A card kept in the program folder stands in for the scanner (demonstrations, support).
+      copyOver(file("ficha.tif"), folder_ / "out.tif");
+      copyOver(file("ficha.bmp"), folder_ / "out.bmp");
+    } else {
+      twain_.btMultiClick();
+      twain_.hide();
+      activateWindow();
+    }
+  }
+  if (!std::filesystem::exists(file("out.tif"))) return void(status_->setText("Listo"));
+  Modified = true;
+  showOut();
+}
+
+void TFDigFich::CargarImagen(const QString& source, bool modified) {
+  Modified = modified;
+  const std::string n = std::to_string(++counter_);
+  const std::filesystem::path tif = folder_ / ("huella" + n + ".TIF"), bmp = folder_ / ("huella" + n + ".BMP");
+  std::filesystem::remove(folderFile(bmp));
+  std::filesystem::remove(folderFile(tif));
+  copyOver(source.toStdString(), tif);
+  {
+    BusyCursor busy;
+    convertCard(path(tif), path(tif), path(bmp), twain_.settings().DPI);
+  }
+  if (!std::filesystem::exists(bmp)) return;
+  copyOver(bmp, file("OUT.BMP"));
+  copyOver(tif, file("OUT.TIF"));
+  showOut();
+}
+
+void TFDigFich::btSaveClick() {
+  const std::string n = std::to_string(++counter_);
+  const std::filesystem::path tif = folder_ / ("huella" + n + ".TIF"), bmp = folder_ / ("huella" + n + ".BMP");
+  std::filesystem::remove(folderFile(bmp));
+  std::filesystem::remove(folderFile(tif));
+  std::error_code ignored;
+  std::filesystem::rename(file("out.tif"), tif, ignored);
+  {
+    BusyCursor busy;
+    if (std::filesystem::exists(tif) && !convertCard(path(tif), path(tif), {}, twain_.settings().DPI))
+      std::filesystem::remove(tif);
+  }
+  std::filesystem::remove(bmp);
+  ClasDer = clasDer_->Clasificacion();
+  ClasIzq = clasIzq_->Clasificacion();
+  if (!std::filesystem::exists(tif)) return;
+  ResultFile = path(std::filesystem::absolute(tif));
+  accept();
+}
+
+void TFDigFich::chooseAndLoad(const QString& readOnlyMessage) {
+  if (ReadOnly) return prompter_.message(readOnlyMessage);
+  loadChosen(QFileDialog::getOpenFileName(this, "Cargar imagen", path(folder_),
+                                          "Tagged Image File Format (*.TIF *.tif);;Windows BMP (*.BMP *.bmp)"),
+             readOnlyMessage);
+}
+
+void TFDigFich::loadChosen(const QString& chosen, const QString& readOnlyMessage) {
+  if (ReadOnly) return prompter_.message(readOnlyMessage);
+  if (!chosen.isEmpty() && std::filesystem::exists(chosen.toStdString())) CargarImagen(chosen, true);
+}
+
+void TFDigFich::btPagLoadClick(const QString& chosen) { loadChosen(chosen, kCardReadOnlyLoadButton); }
+
+void TFDigFich::CargarImagen1Click(const QString& chosen) { loadChosen(chosen, kCardReadOnlyLoadMenu); }
+
+void TFDigFich::sbPrintClick() {
+  BusyCursor busy;
+  const QImage image = view_->image();
+  printJob({kCaption, image.isNull() ? 0 : 1, [image](int) { return image; }, Placement::PageWidth}, prompter_, this);
+}
+
+void TFDigFich::miScanConfigClick() {
+  widgets::Modal::show(twain_);
+  twain_.SaveSettings("Huella.INI");
+}
+
+void TFDigFich::cbScannerUIClick(bool checked) {
+  scannerUI_->setChecked(checked);
+  scannerUIItem_->setChecked(checked);
+  twain_.ShowScannerUI = checked;
+}
+
+void TFDigFich::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) return btDigFicha();
+  QDialog::keyPressEvent(event);
+}
+
+bool TFDigFich::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == zoom_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+    btDigFicha();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFDigFich::done(int result) {
+  view_->setImage({});
+  view_->hide();
+  std::filesystem::remove(file("out.tif"));
+  std::filesystem::remove(file("out.bmp"));
+  QDialog::done(result);
+}
+
+}  // namespace orq::imaging

@@ -1,0 +1,92 @@
+// TFDigFich ("Digitalización de la ficha dactiloscópica"): the clerk scans the ten-print
+// card, or loads it from a file, checks it on screen, enters both hands' classifications and
+// saves. The request windows set its fields, show it modally and take back `ResultFile`,
+// `Modified` and the classifications.
+//
+// Work files in the program folder: out.tif/out.bmp (the page as scanned or loaded) and
+// huellaN.TIF/huellaN.BMP, numbered by a page counter that keeps counting across showings.
+#pragma once
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <filesystem>
+
+#include "base/Prompter.h"
+#include "imaging/windows/ClasFundEdit.h"
+#include "imaging/windows/ImageView.h"
+#include "imaging/windows/UTwainScan.h"
+
+namespace orq::imaging {
+
+inline const QString kCardReadOnlyScan =
+    "ERROR: Solo se puede modificar las impresiones dactilares\r antes de enviar ó si fue rechazada";
+inline const QString kCardReadOnlyLoadButton =
+    "ERROR: No se puede modificar las impresiones dactilares ya que el pedido esta en trámite ó ya fue contestado";
+inline const QString kCardReadOnlyLoadMenu = "ERROR: Solo se puede modificar la huella\r antes de enviar ó si fue rechazada";
+
+class TFDigFich : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFDigFich(std::filesystem::path folder, Prompter& prompter, TTwainForm& twain, QWidget* parent = nullptr);
+
+  bool ReadOnly = false;
+  QString ClasDer = "_____";
+  QString ClasIzq = "_____";
+  bool Modified = false;
+  QString ResultFile;
+
+  // Hides the image: the window opens in its disabled state.
+  void OcultarImagen();
+  void CargarImagen(const QString& file, bool modified);
+  void btDigFicha();
+  void btSaveClick();
+  // The load commands once the clerk chose `file` (the button and the menu refuse a
+  // read-only request with different messages).
+  void btPagLoadClick(const QString& file);
+  void CargarImagen1Click(const QString& file);
+  void sbPrintClick();
+  void miScanConfigClick();
+  void cbScannerUIClick(bool checked);
+
+  int pageCounter() const { return counter_; }
+  ImageView& view() { return *view_; }
+  QSpinBox& zoomBox() { return *zoom_; }
+  TClasFundEdit& edClasDer() { return *clasDer_; }
+  TClasFundEdit& edClasIzq() { return *clasIzq_; }
+  QPushButton& btSave() { return *save_; }
+  QString statusText() const { return status_->text(); }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void done(int result) override;
+
+ private:
+  std::filesystem::path file(const char* name) const;
+  QString path(const std::filesystem::path& p) const { return QString::fromStdString(p.string()); }
+  void setImageState(bool enabled);
+  void showOut();
+  void chooseAndLoad(const QString& readOnlyMessage);
+  void loadChosen(const QString& chosen, const QString& readOnlyMessage);
+  void setFit(FitMode mode);
+
+  std::filesystem::path folder_;
+  Prompter& prompter_;
+  TTwainForm& twain_;
+  int counter_ = 0;
+  ImageView* view_;
+  QSpinBox* zoom_;
+  TClasFundEdit *clasDer_, *clasIzq_;
+  QPushButton *scan_, *load_, *print_, *fitWidth_, *fitHeight_, *config_, *save_;
+  QCheckBox* scannerUI_;
+  QAction *scannerUIItem_, *fitWidthItem_, *fitHeightItem_, *freeItem_;
+  QLabel* status_;
+};
+
+}  // namespace orq::imaging

@@ -1,0 +1,26 @@
+// TFImgPrn ("Impresión de Imagen"): prints every page of an image file, as answer
+// processing does with the answers that arrive. Made for each print and freed afterwards.
+#pragma once
+
+#include <QDialog>
+
+#include "base/Prompter.h"
+
+namespace orq::imaging {
+
+// Every page of `file`, each fitted into its sheet; nothing when the file does not exist.
+void printImageFile(const QString& file, const QString& title, Prompter& prompter, QWidget* parent = nullptr);
+
+class TFImgPrn : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFImgPrn(Prompter& prompter, QWidget* parent = nullptr);
+  // Prints every page of an existing file, then closes the window.
+  void ImprimirImagen(const QString& fileName);
+
+ private:
+  Prompter& prompter_;
+};
+
+}  // namespace orq::imaging
