@@ -12,6 +12,7 @@
 #include "requests/windows/Upedp.h"
 #include "requests/windows/Usup.h"
 #include "requests/windows/WindowShow.h"
+#include "imaging/windows/UImgPrn.h"
 #include "reports/UrpContesPriv.h"
 #include "shell/UMenuReg.h"
 #include "widgets/Modal.h"
@@ -42,6 +43,7 @@ void CreateMailExchange(ProgramWindows& w, store::Tdm& dm, TFMenu& menu) {
     letter.Prepare(dm);
     reports::PrintDirect(letter, dm.prompter());
   };
+  answers.printImage = [&dm](const QString& image) { imaging::TFImgPrn(dm.prompter()).ImprimirImagen(image); };
   exchange::ReceptionHooks reception;
   reception.setStatus = [&menu](const QString& text) { menu.SetStatus(text); };
   w.Mail = std::make_unique<exchange::MailExchange>(dm, *w.Transport, answers, reception);
@@ -81,6 +83,12 @@ central::SlipOperations& Slips(ProgramWindows& w, store::Tdm& dm) {
   return *w.Slips;
 }
 
+// The scanner window, made by the first window that scans through it.
+imaging::TTwainForm& Twain(ProgramWindows& w, store::Tdm& dm) {
+  if (!w.Twain) w.Twain = std::make_unique<imaging::TTwainForm>(dm.folder(), dm.prompter());
+  return *w.Twain;
+}
+
 }  // namespace
 
 void CreateTransport(ProgramWindows& windows, store::Tdm& dm) {
@@ -95,9 +103,20 @@ const std::vector<CreationStep>& CreationList() {
       {"TFBusqDel", "Selección del delito",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.BusqDel = std::make_unique<requests::TFBusqDel>(dm, *w.Rules); }},
       {"TrpOficio", "(report)", {}},
-      {"TFDigFich", "Digitalización de la ficha dactiloscópica", {}},
-      {"TTwainCaps", "View Twain Capabilities", {}},
-      {"TFImgDig", "Digitalización de la documentación", {}},
+      {"TFDigFich", "Digitalización de la ficha dactiloscópica",
+       [](W& w, Dm& dm, TFMenu&) {
+         w.DigFich = std::make_unique<imaging::TFDigFich>(dm.folder(), dm.prompter(), Twain(w, dm));
+         w.Requests.Imaging.DigFich = w.DigFich.get();
+       }},
+      {"TTwainCaps", "View Twain Capabilities",
+       [](W& w, Dm& dm, TFMenu&) {
+         w.TwainCaps = std::make_unique<imaging::TTwainCaps>(Twain(w, dm).scanner(), dm.prompter());
+       }},
+      {"TFImgDig", "Digitalización de la documentación",
+       [](W& w, Dm& dm, TFMenu&) {
+         w.ImgDig = std::make_unique<imaging::TFImgDig>(dm.folder(), dm.prompter(), Twain(w, dm));
+         w.Requests.Imaging.ImgDig = w.ImgDig.get();
+       }},
       {"TFConfig", "Configuración de ORQ Regional",
        [](W& w, Dm& dm, TFMenu&) { w.Config = std::make_unique<TFConfig>(dm); }},
       {"TFSelInternet", "Recuperar Trámite de Internet",
@@ -111,7 +130,11 @@ const std::vector<CreationStep>& CreationList() {
        [](W& w, Dm& dm, TFMenu&) { w.Requests.Ped = std::make_unique<requests::TFped>(dm, w.Requests); }},
       {"TFOrg", "ORQ - Administración de Organismos",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.Org = std::make_unique<requests::TFOrg>(dm); }},
-      {"TFVerImg", "Visualización de Imagenes", {}},
+      {"TFVerImg", "Visualización de Imagenes",
+       [](W& w, Dm& dm, TFMenu&) {
+         w.VerImg = std::make_unique<imaging::TFVerImg>(dm.prompter());
+         w.Requests.Imaging.VerImg = w.VerImg.get();
+       }},
       {"TFConsOrg", "ORQ - Consulta de Organismos",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.ConsOrg = std::make_unique<requests::TFConsOrg>(dm, w.Requests); }},
       {"TFRecEst", "Recibiendo Correo...", [](W& w, Dm&, TFMenu&) { w.RecEst = std::make_unique<exchange::TFRecEst>(); }},
@@ -143,7 +166,7 @@ const std::vector<CreationStep>& CreationList() {
        [](W& w, Dm& dm, TFMenu&) {
          w.EstCent = std::make_unique<central::TFEstCent>(dm, [&w] { return w.Transport.get(); });
        }},
-      {"TTwainForm", "Configurar Scanner", {}},
+      {"TTwainForm", "Configurar Scanner", [](W& w, Dm& dm, TFMenu&) { Twain(w, dm); }},
       {"TFConfigLiveScan", "Configuración de LiveScan", {}},
       {"TFCalidad", "(quality window)", {}},
       {"TdmCalidad", "(quality data module)", {}},

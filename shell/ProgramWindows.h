@@ -19,6 +19,11 @@
 #include "exchange/windows/UNewMail.h"
 #include "exchange/windows/URecEst.h"
 #include "exchange/windows/URepOpMail.h"
+#include "imaging/windows/UDigFich.h"
+#include "imaging/windows/UImgDig.h"
+#include "imaging/windows/UTwainScan.h"
+#include "imaging/windows/UVerImg.h"
+#include "imaging/windows/Utw_cap.h"
 #include "reports/ureporte.h"
 #include "requests/RequestRules.h"
 #include "requests/windows/RequestWindows.h"
@@ -47,6 +52,12 @@ struct ProgramWindows {
   std::unique_ptr<TAboutBox> About;
   std::unique_ptr<widgets::TInfoWnd> InfoWnd;
   std::unique_ptr<widgets::TFSplash> Splash;
+  // The scanner window before the windows that scan through it.
+  std::unique_ptr<imaging::TTwainForm> Twain;
+  std::unique_ptr<imaging::TTwainCaps> TwainCaps;
+  std::unique_ptr<imaging::TFDigFich> DigFich;
+  std::unique_ptr<imaging::TFImgDig> ImgDig;
+  std::unique_ptr<imaging::TFVerImg> VerImg;
   requests::RequestWindows Requests;
   std::unique_ptr<central::TFSelInternet> SelInternet;
   std::unique_ptr<central::TFEstCent> EstCent;

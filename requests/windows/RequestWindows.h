@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "requests/windows/ImagingWindows.h"
+
 namespace orq::requests {
 
 class TFBusqDel;
@@ -46,6 +48,7 @@ struct RequestWindows {
   std::unique_ptr<TFsup> Sup;
   std::unique_ptr<TFbped> BPed;
   std::unique_ptr<TFConsulta> Consulta;
+  ImagingWindows Imaging;
   CentralQueries Central;
 };
 

@@ -17,7 +17,8 @@ TFped::TFped(store::Tdm& dm, RequestWindows& windows, QWidget* parent)
     : FormWindow("ORQ - Pedido Oficial de Antecedentes", {700, 491}, parent),
       dm_(dm),
       windows_(windows),
-      ped_(*dm.ped) {
+      ped_(*dm.ped),
+      images_(dm, *dm.ped, windows.Imaging, "h", "d") {
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(4);
   layout->addWidget(buildHeader());

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "requests/windows/ImageActions.h"
 #include "requests/windows/RequestWindows.h"
 #include "store/UdmReg.h"
 #include "widgets/DataNavigator.h"
@@ -66,6 +67,7 @@ class TFped : public widgets::FormWindow {
   QWidget* art51_ = nullptr;
   QList<QWidget*> character_;  // "Carácter:" and its list
   QMenu fingerprints_;
+  ImageActions images_;
 };
 
 }  // namespace orq::requests

@@ -25,7 +25,7 @@ void TFped::DigitalizarFicha() {
     return dm_.prompter().message(
         "Ud. a ingresado un pedido con carácter Nominativo (sin ficha),\rOmita el ingreso de la huella "
         "dactiloscópica y envíe directamente el pedido");
-  widgets::notAvailable(dm_.prompter(), "Digitalización de la ficha dactiloscópica");
+  images_.DigitalizarFicha(ped_["M_ENVIADO"].asBoolean() && ped_["C_EST"].asString() != "R");
 }
 
 void TFped::LiveScan() {
@@ -37,7 +37,7 @@ void TFped::LiveScan() {
 void TFped::Documentacion() {
   if (!savedBeforeCapture(dm_, ped_)) return;
   ReceptionPause pause(dm_, ReceptionPause::Afterwards::SwitchOn);
-  widgets::notAvailable(dm_.prompter(), "Digitalización de la documentación");
+  images_.Documentacion();
 }
 
 void TFped::Enviar() {
@@ -54,7 +54,7 @@ void TFped::Contestacion() {
   if (!ped_["M_CONTESTA"].asBoolean()) return prompter.error("El pedido no ha sido contestado");
   if (ped_["B_RESP"].isNull() && !requestFileExists(dm_, "c"))
     return prompter.message("Este pedido no posee contestación");
-  widgets::notAvailable(prompter, "Visualización de Imagenes");
+  images_.VerImagen("c", ped_["B_RESP"].value().toByteArray());
 }
 
 void TFped::Supuestos() { widgets::Modal::show(*windows_.Sup); }

@@ -22,7 +22,8 @@ TFPedP::TFPedP(store::Tdm& dm, RequestRules& rules, RequestWindows& windows, QWi
       dm_(dm),
       rules_(rules),
       windows_(windows),
-      pedp_(*dm.pedp) {
+      pedp_(*dm.pedp),
+      images_(dm, *dm.pedp, windows.Imaging, "hp", "dp") {
   procesar_boleta = [this](const QString&) {
     widgets::notAvailable(dm_.prompter(), "Verificación del talón de pago");
     return false;

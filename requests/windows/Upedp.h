@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "requests/RequestRules.h"
+#include "requests/windows/ImageActions.h"
 #include "requests/windows/RequestWindows.h"
 #include "widgets/DataNavigator.h"
 #include "widgets/FormWindow.h"
@@ -75,6 +76,7 @@ class TFPedP : public widgets::FormWindow {
   QWidget* art51_ = nullptr;
   QPushButton* fingerprintButton_ = nullptr;
   QMenu fingerprints_;
+  ImageActions images_;
   bool enteringSlip_ = false;
 };
 

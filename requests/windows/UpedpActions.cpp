@@ -20,7 +20,8 @@ void TFPedP::ImpresionesDactilares() {
 void TFPedP::DigitalizarFicha() {
   if (!savedBeforeCapture(dm_, pedp_)) return;
   ReceptionPause pause(dm_, ReceptionPause::Afterwards::SwitchOn);
-  widgets::notAvailable(dm_.prompter(), "Digitalización de la ficha dactiloscópica");
+  const QString state = pedp_["C_EST"].asString();
+  images_.DigitalizarFicha(state == "T" || state == "C" || state == "D");
 }
 
 void TFPedP::LiveScan() {
@@ -33,7 +34,7 @@ void TFPedP::LiveScan() {
 void TFPedP::Documento() {
   if (!savedBeforeCapture(dm_, pedp_)) return;
   ReceptionPause pause(dm_, ReceptionPause::Afterwards::SwitchOn);
-  widgets::notAvailable(dm_.prompter(), "Digitalización de la documentación");
+  images_.Documentacion();
 }
 
 void TFPedP::Enviar() {
@@ -67,7 +68,7 @@ void TFPedP::Contestacion() {
   prompter.message("Pedido contestado por correo postal, certificada número: " + pedp_["N_CERT"].asString());
 }
 
-void TFPedP::showAnswerImage() { widgets::notAvailable(dm_.prompter(), "Visualización de Imagenes"); }
+void TFPedP::showAnswerImage() { images_.VerImagen("cp"); }
 
 void TFPedP::Buscar() {
   windows_.BPed->Tabla = &pedp_;
