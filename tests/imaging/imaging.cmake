@@ -50,3 +50,11 @@ add_executable(imaging_windows_tests
 )
 target_link_libraries(imaging_windows_tests orq_imaging_windows orq_test_support Qt6::Test)
 gtest_discover_tests(imaging_windows_tests)
+
+# The request windows with the imaging windows.
+add_executable(request_images_tests
+  ${CMAKE_CURRENT_LIST_DIR}/RequestImagesTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/WidgetTestMain.cpp
+)
+target_link_libraries(request_images_tests orq_request_windows orq_install orq_test_support Qt6::Test)
+gtest_discover_tests(request_images_tests)
