@@ -1,6 +1,5 @@
-// The official request window's actions. Capture, documentation, sending and the answer
-// viewer come with later versions: their buttons run the checks that come first and then
-// say so.
+// The official request window's actions. The live-scan capture comes with a later version:
+// its button runs the checks that come first and then says so.
 #include <QCursor>
 
 #include "reports/UrpOficio.h"

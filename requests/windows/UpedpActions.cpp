@@ -1,6 +1,6 @@
-// The personal request window's actions. Capture, documentation, the biometric
-// confirmation and the answer viewer come with later versions: their buttons run the checks
-// that come first and then say so.
+// The personal request window's actions. The live-scan capture and the biometric
+// confirmation come with later versions: their buttons run the checks that come first and
+// then say so.
 #include "reports/UrpCompr.h"
 #include "requests/SecurityCode.h"
 #include "requests/windows/RequestSteps.h"
