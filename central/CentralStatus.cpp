@@ -63,7 +63,10 @@ bool CentralStatus::WebFetch(const QString& page, QString& text, QString& error)
       error = "No hay respuesta en la dirección especificada:\r" + cause;
       continue;
     }
-    if (body.isEmpty()) continue;
+    if (body.isEmpty()) {
+      error = "No hay respuesta en la dirección especificada:\rLa página está vacía";
+      continue;
+    }
     text = pageText(body);
     return true;
   }

@@ -48,9 +48,10 @@ QByteArray SoapEnvelope(const QString& nameSpace, const QString& operation, cons
   xml.writeNamespace(kEnvelopeNs, "soap");
   xml.writeStartElement(kEnvelopeNs, "Envelope");
   xml.writeStartElement(kEnvelopeNs, "Body");
+  // The operation declares the service's namespace as its default, for itself and its children.
+  xml.writeStartElement(operation);
   xml.writeDefaultNamespace(nameSpace);
-  xml.writeStartElement(nameSpace, operation);
-  for (const auto& [name, value] : parameters) xml.writeTextElement(nameSpace, name, value);
+  for (const auto& [name, value] : parameters) xml.writeTextElement(name, value);
   xml.writeEndElement();
   xml.writeEndElement();
   xml.writeEndElement();

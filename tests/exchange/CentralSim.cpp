@@ -38,6 +38,7 @@ void CentralSim::start() {
     if (pair[0] == "pop3") pop3 = port;
     if (pair[0] == "imap") imap = port;
     if (pair[0] == "smtp") smtp = port;
+    if (pair[0] == "web") web = port;
   }
 }
 
@@ -142,6 +143,46 @@ void CentralSim::refuseSmtp(bool refuse) const {
   const auto flag = folder_.path() / "refuse-smtp";
   if (refuse) writeFile(flag, "");
   else std::filesystem::remove(flag);
+}
+
+void CentralSim::configureWeb(store::Tdm& dm, const QStringList& extraUrls, int timeoutSeconds) const {
+  writeFile(dm.folder() / "Vadelo.INI", QString("[WebServices]\r\nHost=http://127.0.0.1:%1\r\nTimeoutSeconds=%2\r\n")
+                                            .arg(web)
+                                            .arg(timeoutSeconds)
+                                            .toStdString());
+  store::DataSet& urls = *dm.url;
+  if (!urls.active()) urls.open();
+  while (!urls.isEmpty()) {
+    urls.first();
+    urls.remove();
+  }
+  int priority = 0;
+  for (const QString& base : extraUrls + QStringList{webBase()}) {
+    urls.insert();
+    urls["N_PRIOR"].setValue(++priority);
+    urls["X_URL"].setValue(base);
+    urls.post();
+  }
+}
+
+void CentralSim::setWebData(const QJsonObject& values) const {
+  const auto path = folder_.path() / "web.json";
+  QJsonObject data = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(path))).object();
+  for (auto it = values.begin(); it != values.end(); ++it) data.insert(it.key(), it.value());
+  writeFile(path, QJsonDocument(data).toJson().toStdString());
+}
+
+void CentralSim::webFail(const QString& mode, const QStringList& args) const {
+  run(QStringList{"webfail", QString::fromStdString(folder_.path().string()), mode} + args);
+}
+
+std::vector<QJsonObject> CentralSim::webRequests() const {
+  std::vector<QJsonObject> requests;
+  const auto path = folder_.path() / "web-requests.jsonl";
+  if (!std::filesystem::exists(path)) return requests;
+  for (const QByteArray& line : QByteArray::fromStdString(readFile(path)).split('\n'))
+    if (!line.trimmed().isEmpty()) requests.push_back(QJsonDocument::fromJson(line).object());
+  return requests;
 }
 
 }  // namespace orq::test

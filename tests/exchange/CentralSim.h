@@ -48,7 +48,18 @@ class CentralSim {
   // The SMTP server refuses every message while set.
   void refuseSmtp(bool refuse) const;
 
-  int pop3 = 0, imap = 0, smtp = 0;
+  // The web side: the installation's web services and status pages pointed at it (Vadelo.INI
+  // and the url table, with `extraUrls` first), with a short time-out.
+  void configureWeb(store::Tdm& dm, const QStringList& extraUrls = {}, int timeoutSeconds = 3) const;
+  // Keys of the web side's data file replaced (slips, procedures, states, ...).
+  void setWebData(const QJsonObject& values) const;
+  // `centralsim webfail DIR MODE ARGS...`; "off" ends the failure.
+  void webFail(const QString& mode, const QStringList& args = {}) const;
+  // What the web side received, oldest first (method, path, soapaction, body, ...).
+  std::vector<QJsonObject> webRequests() const;
+  QString webBase() const { return QString("http://127.0.0.1:%1/orq/").arg(web); }
+
+  int pop3 = 0, imap = 0, smtp = 0, web = 0;
   static constexpr const char* kForward = "reenvios@orq-central.test";
   static constexpr const char* kPassword = "secreto";
 

@@ -153,6 +153,7 @@ class WebSide:
         self.log({"method": request.command, "path": request.path, "soapaction": action,
                   "content_type": request.headers.get("Content-Type", ""),
                   "user_agent": request.headers.get("User-Agent", ""), "accept": request.headers.get("Accept", ""),
+                  "via": request.headers.get("Via", ""),
                   "body": (body or b"").decode("utf-8", errors="replace")})
         fail = self.failure(request.path + " " + action)
         if fail and self.fail(request, fail):

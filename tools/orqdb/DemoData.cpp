@@ -107,13 +107,14 @@ std::map<std::string, std::vector<DemoRow>> demoRows() {
       {"res.dbf", codes("C_RES", "X_RES", {{"S", "SIN ANTECEDENTES"}, {"C", "CON ANTECEDENTES"}})},
       {"carped.DBF", codes("C_CARPED", "X_CARPED", {{"C", "CON CAUSA"}, {"N", "SIN CAUSA"}})},
       {"estcent.DBF", codes("C_ESTCENT", "X_ESTCENT", {{"1", "RECIBIDO EN CENTRAL"}, {"2", "EN BUSQUEDA"},
-                                                        {"3", "EN FIRMA"}, {"4", "DESPACHADO"}})},
+                                                        {"3", "EN FIRMA"}, {"4", "DESPACHADO"}, {"T", "EN TRAMITE"},
+                                                        {"C", "CONTESTADO"}, {"R", "RECHAZADO"}})},
       {"tdel.dbf", offences()},
       {"tram.dbf", {{{"C_TRAM", "1"}, {"C_PRIOR", "1"}, {"X_TRAM", "COMUN"}},
                     {{"C_TRAM", "2"}, {"C_PRIOR", "2"}, {"X_TRAM", "URGENTE"}},
                     {{"C_TRAM", "6"}, {"C_PRIOR", "1"}, {"X_TRAM", "EXENTO"}}}},
       {"org.DBF", bodies()},
-      {"url.DBF", {{{"N_PRIOR", "1"}, {"X_URL", "http://127.0.0.1:8080/orq"}}}},
+      {"url.DBF", {{{"N_PRIOR", "1"}, {"X_URL", "http://127.0.0.1:8080/orq/"}}}},
       {"usu.dbf", {{{"C_LOGIN", "admin"}, {"X_USU", "ADMINISTRADOR"}}}},
   };
 }

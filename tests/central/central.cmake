@@ -1,0 +1,20 @@
+# The central office's web services (included from tests/CMakeLists.txt): the SOAP client,
+# the slip operations, the central status, the proxy and the windows, against the central
+# office simulator's web side (and Debian's tinyproxy for the proxy).
+add_executable(central_tests
+  ${CMAKE_CURRENT_LIST_DIR}/CentralStatusTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProxyTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SlipTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebServicesTest.cpp
+  support/QtTestMain.cpp
+)
+target_link_libraries(central_tests orq_central orq_install orq_test_centralsim PkgConfig::ORQ_TIFF)
+gtest_discover_tests(central_tests PROPERTIES TIMEOUT 180)
+
+add_executable(central_windows_tests
+  ${CMAKE_CURRENT_LIST_DIR}/CentralWindowsTest.cpp
+  support/WidgetTestMain.cpp
+)
+target_link_libraries(central_windows_tests orq_central_windows orq_request_windows orq_install orq_test_centralsim
+  PkgConfig::ORQ_TIFF Qt6::Test)
+gtest_discover_tests(central_windows_tests PROPERTIES TIMEOUT 180)
