@@ -17,6 +17,7 @@
 #include "imaging/windows/UVerImg.h"
 #include "imaging/windows/Utw_cap.h"
 #include "tests/imaging/SaneTestScanner.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "widgets/Modal.h"
 
@@ -71,6 +72,10 @@ TEST_F(ImagingWindowsTest, AScannedCardSavedWithGrabarPassesTheCardRules) {
   EXPECT_TRUE(card.btSave().isEnabled());
   EXPECT_FALSE(card.view().isHidden());
   EXPECT_EQ(card.statusText(), "Listo");
+  card.edClasDer().setClasificacion("A2X4_");
+  card.edClasIzq().setClasificacion("V1___");
+  card.resize(980, 560);
+  test::saveScreenshot(card, "ficha-digitalizacion.png");
   card.btSaveClick();
   EXPECT_FALSE(card.isVisible());
   ASSERT_FALSE(card.ResultFile.isEmpty());
@@ -140,6 +145,9 @@ TEST_F(ImagingWindowsTest, DocumentPagesAreAddedInsertedAndDeletedInOrder) {
   addPage(doc, twain, 60);
   EXPECT_EQ(doc.windowTitle(), "Digitalización de la documentación (3 páginas)");
   EXPECT_EQ(pageWidths(doc.CopiaTrabajo), (std::vector{157, 196, 236}));
+  doc.resize(900, 520);
+  doc.pages().setFit(FitMode::Window);
+  test::saveScreenshot(doc, "documentacion.png");
   EXPECT_FALSE(doc.Guardado);
 
   doc.pages().showPage(2);
@@ -235,7 +243,11 @@ TEST_F(ImagingWindowsTest, ScannerSettingsFilesFollowTheWindowsThatUseThem) {
 }
 
 TEST_F(ImagingWindowsTest, TheOptionsViewerListsTheDevicesOptions) {
+  twain.show();
+  test::saveScreenshot(twain, "scanner.png");
+  twain.hide();
   TTwainCaps caps(twain.scanner(), prompter);
+  caps.show();
   caps.Button1Click();
   ASSERT_GT(caps.list().count(), 5);
   const auto rowOf = [&](const QString& name) {
@@ -248,6 +260,7 @@ TEST_F(ImagingWindowsTest, TheOptionsViewerListsTheDevicesOptions) {
   EXPECT_EQ(caps.field("Container Type"), "RANGE");
   EXPECT_EQ(caps.field("MinValue"), "1");
   EXPECT_EQ(caps.field("MaxValue"), "1200");
+  test::saveScreenshot(caps, "scanner-capacidades.png");
   caps.list().setCurrentRow(rowOf("mode"));
   EXPECT_EQ(caps.field("Container Type"), "STRING_LIST");
   EXPECT_EQ(caps.field("Value"), "Gray");
