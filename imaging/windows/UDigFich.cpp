@@ -13,7 +13,6 @@
 #include "base/FolderFile.h"
 #include "imaging/pages/CardImage.h"
 #include "imaging/windows/ImagePrinting.h"
-#include "widgets/Modal.h"
 
 namespace orq::imaging {
 
@@ -247,16 +246,9 @@ void TFDigFich::sbPrintClick() {
   printJob({kCaption, image.isNull() ? 0 : 1, [image](int) { return image; }, Placement::PageWidth}, prompter_, this);
 }
 
-void TFDigFich::miScanConfigClick() {
-  widgets::Modal::show(twain_);
-  twain_.SaveSettings("Huella.INI");
-}
+void TFDigFich::miScanConfigClick() { twain_.ConfigureFor("Huella.INI"); }
 
-void TFDigFich::cbScannerUIClick(bool checked) {
-  scannerUI_->setChecked(checked);
-  scannerUIItem_->setChecked(checked);
-  twain_.ShowScannerUI = checked;
-}
+void TFDigFich::cbScannerUIClick(bool checked) { twain_.MirrorScannerUI(checked, *scannerUI_, *scannerUIItem_); }
 
 void TFDigFich::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Space) return btDigFicha();

@@ -10,7 +10,6 @@
 #include "base/FolderFile.h"
 #include "imaging/pages/TiffPages.h"
 #include "imaging/windows/ImagePrinting.h"
-#include "widgets/Modal.h"
 
 namespace orq::imaging {
 
@@ -196,16 +195,9 @@ void TFImgDig::Rotar(int quarterTurns) {
   changed_ = true;
 }
 
-void TFImgDig::ConfigurarScanner() {
-  widgets::Modal::show(twain_);
-  twain_.SaveSettings("Docu.INI");
-}
+void TFImgDig::ConfigurarScanner() { twain_.ConfigureFor("Docu.INI"); }
 
-void TFImgDig::InterfazScanner(bool checked) {
-  scannerUI_->setChecked(checked);
-  scannerUIItem_->setChecked(checked);
-  twain_.ShowScannerUI = checked;
-}
+void TFImgDig::InterfazScanner(bool checked) { twain_.MirrorScannerUI(checked, *scannerUI_, *scannerUIItem_); }
 
 void TFImgDig::Grabar() {
   Guardado = true;

@@ -175,6 +175,17 @@ void TTwainForm::SelectSource() {
     scanner_.Device = devices[size_t(list->currentRow())].name;
 }
 
+void TTwainForm::ConfigureFor(const QString& fileName) {
+  widgets::Modal::show(*this);
+  SaveSettings(fileName);
+}
+
+void TTwainForm::MirrorScannerUI(bool checked, QCheckBox& box, QAction& item) {
+  box.setChecked(checked);
+  item.setChecked(checked);
+  ShowScannerUI = checked;
+}
+
 void TTwainForm::btTwinCapsClick() {
   TTwainCaps caps(scanner_, prompter_, this);
   widgets::Modal::show(caps);

@@ -4,6 +4,7 @@
 // document windows, which pick up OUT.BMP and OUT.TIF afterwards.
 #pragma once
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -37,6 +38,11 @@ class TTwainForm : public QDialog {
   void SelectSource();
   void btTwinCapsClick();
   void EnableControls(bool enabled);
+  // From a capture window: this window shown modally, its settings then kept in `fileName`.
+  void ConfigureFor(const QString& fileName);
+  // A capture window's "show the scanner interface" check box and menu item, kept in step
+  // with ShowScannerUI.
+  void MirrorScannerUI(bool checked, QCheckBox& box, QAction& item);
 
   bool ShowScannerUI = false;
   bool Busy = false;
