@@ -86,9 +86,11 @@ bool CentralStatus::webList(const QString& page, const QString& waiting, const Q
   return false;
 }
 
-void CentralStatus::EstadoViaWeb() {
-  if (!dm_.ReceptionIdle)
-    return dm_.prompter().message("Advertencia: Se están recibiendo mensajes. \rVuelva a intentar en unos instantes.");
+bool CentralStatus::EstadoViaWeb() {
+  if (!dm_.ReceptionIdle) {
+    dm_.prompter().message("Advertencia: Se están recibiendo mensajes. \rVuelva a intentar en unos instantes.");
+    return false;
+  }
   dm_.ReceptionIdle = false;
   const auto idle = qScopeGuard([this] { dm_.ReceptionIdle = true; });
   BusyCursor busy;
@@ -105,33 +107,39 @@ void CentralStatus::EstadoViaWeb() {
                             "Error al obtener el estado de los pedidos personales vía Web...",
                             "Error al obtener el estado de los pedidos personales vía Web: ", &CentralStatus::PersonalList);
   if (lastSucceeded) out_.status("Listo");
+  return lastSucceeded;
 }
 
-void CentralStatus::CertificadosViaWeb() {
+bool CentralStatus::CertificadosViaWeb() {
   BusyCursor busy;
   out_.clear();
   const int office = setting("c_regp");
-  if (!office) return;
-  if (webList("GetEstResP.asp?reg=" + QString::number(office),
+  if (!office) return false;
+  if (!webList("GetEstResP.asp?reg=" + QString::number(office),
               "Obteniendo el resultado de los pedidos personales vía Web, por favor espere...",
               "Error al obtener el resultado de los pedidos personales vía Web...",
               "Error al obtener el resultado de los pedidos personales vía Web:", &CentralStatus::PersonalResults))
-    out_.status("Listo");
+    return false;
+  out_.status("Listo");
+  return true;
 }
 
-void CentralStatus::EstadoViaMail(exchange::TSMime& transport) {
+bool CentralStatus::EstadoViaMail(exchange::TSMime& transport) {
   const std::filesystem::path file = folderFile(dm_.folder(), "GetEstado.DAT");
   std::error_code ignored;
   std::filesystem::remove(file, ignored);
   {
     QFile out(QString::fromStdString(file.string()));
-    if (!out.open(QIODevice::WriteOnly))
-      return dm_.prompter().message("No se pudo crear el archivo " + QString::fromStdString(file.string()));
+    if (!out.open(QIODevice::WriteOnly)) {
+      dm_.prompter().message("No se pudo crear el archivo " + QString::fromStdString(file.string()));
+      return false;
+    }
     out.write(QString("[DATA]\r\nc_reg=%1\r\nc_regp=%2\r\n").arg(setting("c_reg")).arg(setting("c_regp")).toLatin1());
   }
   const bool sent = transport.Send(dm_.GetAmb("x_toreg"), "GETESTADO", {QString::fromStdString(file.filename().string())}, "");
   std::filesystem::remove(file, ignored);
   if (sent) dm_.prompter().message("Se ha efectuado la petición de estado exitosamente");
+  return sent;
 }
 
 QString CentralStatus::describe(store::DataSet& table, const char* key, const char* description,

@@ -25,10 +25,11 @@ class CentralStatus {
  public:
   CentralStatus(store::Tdm& dm, StatusOutput output);
 
-  // "Estado vía &Web", "C&ertificados vía Web" and "Estado vía &Mail".
-  void EstadoViaWeb();
-  void CertificadosViaWeb();
-  void EstadoViaMail(exchange::TSMime& transport);
+  // "Estado vía &Web", "C&ertificados vía Web" and "Estado vía &Mail"; true when the last
+  // page came and was listed, or the mail request went.
+  bool EstadoViaWeb();
+  bool CertificadosViaWeb();
+  bool EstadoViaMail(exchange::TSMime& transport);
 
   // The lists, shown and applied to `ped` / `pedp` (also for the "SETESTADO" answer files).
   void OfficialList(const QString& text);

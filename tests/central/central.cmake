@@ -11,6 +11,12 @@ add_executable(central_tests
 target_link_libraries(central_tests orq_central orq_install orq_test_centralsim PkgConfig::ORQ_TIFF)
 gtest_discover_tests(central_tests PROPERTIES TIMEOUT 180)
 
+add_executable(orqdb_status_tests ${CMAKE_CURRENT_LIST_DIR}/OrqdbStatusTest.cpp support/QtTestMain.cpp)
+target_link_libraries(orqdb_status_tests orq_central orq_install orq_test_centralsim PkgConfig::ORQ_TIFF)
+target_compile_definitions(orqdb_status_tests PRIVATE ORQDB_PATH="$<TARGET_FILE:orqdb>")
+add_dependencies(orqdb_status_tests orqdb)
+gtest_discover_tests(orqdb_status_tests PROPERTIES TIMEOUT 180)
+
 add_executable(central_windows_tests
   ${CMAKE_CURRENT_LIST_DIR}/CentralWindowsTest.cpp
   support/WidgetTestMain.cpp

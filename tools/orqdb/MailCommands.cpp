@@ -7,11 +7,10 @@
 #include <QGuiApplication>
 #include <iostream>
 
-#include "exchange/MailExchange.h"
 #include "reports/UrpContesPriv.h"
-#include "requests/RequestRules.h"
 #include "tools/orqdb/Commands.h"
 #include "tools/orqdb/ImagePdf.h"
+#include "tools/orqdb/Office.h"
 #include "tools/orqdb/PrintingPrompter.h"
 
 namespace orq::tools {
@@ -21,29 +20,6 @@ class PrintingJournal : public exchange::ActivityJournal {
  public:
   void AddLine(const QString& line) override { std::cout << line.toStdString() << std::endl; }
   void ShowJournal() override {}
-};
-
-// The data module started on the installation, the request rules on its tables, the
-// transport and the mail exchange.
-struct Office {
-  Office(const std::string& folder, Prompter& prompter, exchange::AnswerHooks answers)
-      : dm(folder, prompter, hooks()), started(dm.dmCreate()),
-        rules(dm, {[] { return false; }, {}, nullptr}),
-        transport(dm.folder(), dm.GetAmb("usaOutlook") == "S"),
-        mail(dm, transport, std::move(answers), {[](const QString& text) { std::cout << text.toStdString() << std::endl; }, {}}) {}
-  ~Office() { dm.dmDestroy(); }
-
-  store::DataModuleHooks hooks() {
-    store::DataModuleHooks h;
-    h.receiveAnswers = [this] { mail.Receiving.RecibirCorreo(); };
-    return h;
-  }
-
-  store::Tdm dm;
-  bool started;
-  requests::RequestRules rules;
-  exchange::TSMime transport;
-  exchange::MailExchange mail;
 };
 
 }  // namespace

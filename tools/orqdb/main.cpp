@@ -34,7 +34,10 @@ constexpr const char* kUsage =
     "                                   questions answered No (Yes with --yes); exit 0 when sent\n"
     "  receive DIR                      one reception run of the central office's answers;\n"
     "                                   printing goes to PDF files in DIR/impresiones/;\n"
-    "                                   exit 0 when no message failed\n";
+    "                                   exit 0 when no message failed\n"
+    "  estado DIR web|mail|certificados the central-status window's query: prints its listing\n"
+    "                                   and messages, moves the request states as it does;\n"
+    "                                   exit 0 when the lists came (or the request went)\n";
 
 }  // namespace
 
@@ -46,7 +49,7 @@ int main(int argc, char** argv) {
       {"put", putCommand},         {"set", setCommand},         {"delete", deleteCommand},
       {"sql", sqlCommand},         {"start", startCommand},     {"verificar", verifyCommand},
       {"send", sendCommand},       {"receive", receiveCommand},
-      {"imprimir", printCommand},  {"escanear", scanCommand},
+      {"imprimir", printCommand},  {"escanear", scanCommand},   {"estado", statusCommand},
   };
   if (argc < 2 || !commands.count(argv[1])) {
     std::cerr << kUsage;
