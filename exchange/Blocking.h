@@ -1,13 +1,11 @@
-// Runs a blocking network call the way the program's windows expect: on a worker thread,
-// while the calling (user-interface) thread waits in a local event loop that keeps repainting
-// and lets timers fire but takes no clicks or keys. An error of the call is rethrown here.
-// Without an application object, or off the user-interface thread, the call runs in place.
+// The mail module's blocking network calls run through the program's one way of blocking a
+// window without freezing it (base/Blocking.h).
 #pragma once
 
-#include <functional>
+#include "base/Blocking.h"
 
 namespace orq::exchange {
 
-void runBlocking(const std::function<void()>& work);
+using orq::runBlocking;
 
 }  // namespace orq::exchange

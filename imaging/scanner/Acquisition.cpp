@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/Blocking.h"
 #include "base/FolderFile.h"
 #include "imaging/scanner/PageSteps.h"
 
@@ -66,7 +67,9 @@ int Scanner::acquire(const AcquisitionRequest& request, const AcquisitionHooks& 
   const int depth = savedDepth(request.settings.TipoImagen, request.displayDepth);
   int written = 0;
   for (int n = 0; n < request.pages; ++n) {
-    PixPtr page = device.acquirePage();
+    // The transfer runs off the window's thread, which keeps repainting meanwhile.
+    PixPtr page;
+    runBlocking([&] { page = device.acquirePage(); });
     if (!page) break;
     if (request.deskew) {
       if (hooks.status) hooks.status("DESKEWING");

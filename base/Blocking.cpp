@@ -1,4 +1,4 @@
-#include "exchange/Blocking.h"
+#include "base/Blocking.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -6,7 +6,7 @@
 #include <exception>
 #include <memory>
 
-namespace orq::exchange {
+namespace orq {
 
 void runBlocking(const std::function<void()>& work) {
   QCoreApplication* application = QCoreApplication::instance();
@@ -28,4 +28,4 @@ void runBlocking(const std::function<void()>& work) {
   if (failure) std::rethrow_exception(failure);
 }
 
-}  // namespace orq::exchange
+}  // namespace orq
