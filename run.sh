@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds ORQ Regional, prepares the demo installation in demo/ (made with `orqdb install`
-# when missing), starts the central office simulator for its mail and starts Vadelo on it.
+# when missing), starts the central office simulator for its mail and web services and
+# starts Vadelo on it.
 # Without a display it runs on a virtual X display.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,8 +16,10 @@ orqdb=build/tools/orqdb/orqdb
 "$orqdb" check demo >/dev/null || echo "demo/: a table needs attention (orqdb check demo)"
 
 # The central office, simulated (tools/centralsim): the demo's mailbox on Dovecot and the
-# central address on an SMTP server, answering every request 20 seconds after it arrives.
-# The demo installation's mail account points at it; it stops when Vadelo ends.
+# central address on an SMTP server, answering every request 20 seconds after it arrives, and
+# its web services and status pages on a loopback port. The demo installation's mail account,
+# web-service host (Vadelo.INI) and status-page address (url table) point at it; it stops
+# when Vadelo ends.
 central=build/centralsim-demo
 mkdir -p "$central"
 /usr/bin/python3 tools/centralsim/centralsim.py serve "$central" --password clave --delay 20 \
@@ -24,7 +27,7 @@ mkdir -p "$central"
 central_pid=$!
 trap 'kill "$central_pid" 2>/dev/null; wait "$central_pid" 2>/dev/null' EXIT
 for _ in $(seq 100); do grep -q smtp= "$central/ports" 2>/dev/null && break; sleep 0.1; done
-read -r pop3 _ smtp < <(sed 's/[a-z0-9]*=//g' "$central/ports")
+read -r pop3 _ smtp web < <(sed 's/[a-z0-9]*=//g' "$central/ports")
 password=$(/usr/bin/python3 -c 'print(bytes(255 - b for b in b"clave").decode("cp1252"))')
 for setting in "pop3Name=127.0.0.1" "pop3Port=$pop3" "pop3User=regional12" "pop3PwdE=$password" \
                "smtpName=127.0.0.1" "smtpPort=$smtp" "userEmail=regional12@orq-central.test" \
@@ -32,7 +35,15 @@ for setting in "pop3Name=127.0.0.1" "pop3Port=$pop3" "pop3User=regional12" "pop3
   "$orqdb" sql demo "DELETE FROM amb WHERE C_AMB = '${setting%%=*}'" >/dev/null
   "$orqdb" sql demo "INSERT INTO amb (C_AMB, X_AMB) VALUES ('${setting%%=*}', '${setting#*=}')" >/dev/null
 done
-echo "Central office simulator: POP3 $pop3, SMTP $smtp (tools/centralsim/centralsim.py answer $central ...)"
+"$orqdb" sql demo "DELETE FROM url" >/dev/null
+"$orqdb" sql demo "INSERT INTO url (N_PRIOR, X_URL) VALUES (1, 'http://127.0.0.1:$web/orq/')" >/dev/null
+ini=$(find demo -maxdepth 1 -iname vadelo.ini | head -1)
+ini=${ini:-demo/Vadelo.INI}
+touch "$ini"
+awk '/^\[/ { skip = ($0 == "[WebServices]" || $0 == "[WebServices]\r") } !skip' "$ini" >"$ini.new"
+printf '[WebServices]\r\nHost=http://127.0.0.1:%s\r\n' "$web" >>"$ini.new"
+mv "$ini.new" "$ini"
+echo "Central office simulator: POP3 $pop3, SMTP $smtp, web $web (tools/centralsim/centralsim.py answer $central ...)"
 
 export ORQ_HOME="$PWD/demo"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the fuzzers with clang and runs them for N seconds in all (default 60), a quarter
+# Builds the fuzzers with clang and runs them for N seconds in all (default 60), a fifth
 # each: the table fuzzer, on a corpus seeded from a fresh installation, the image-rules
 # fuzzer, on the images in fuzz/image_seeds, the WSQ decoder fuzzer, on WSQ files made by
-# fuzz/WsqSeeds.sh, and the answer-files fuzzer (mail messages, resp.dat, state lists,
-# attachment names), on fuzz/answer_seeds. Crashes land in fuzz/artifacts of the build folder.
+# fuzz/WsqSeeds.sh, the answer-files fuzzer (mail messages, resp.dat, state lists,
+# attachment names), on fuzz/answer_seeds, and the SOAP-answer fuzzer (web service answers,
+# procedure data text), on fuzz/soap_seeds. Crashes land in fuzz/artifacts of the build folder.
 # usage: fuzz/run.sh [SECONDS]   (ORQ_FUZZ_BUILD picks the build folder)
 set -euo pipefail
 seconds=${1:-60}
@@ -12,27 +13,33 @@ build=${ORQ_FUZZ_BUILD:-$src/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORQ_FUZZ=ON -DORQ_BENCH=OFF >/dev/null
-ninja -C "$build" table_fuzzer image_rules_fuzzer orqdb wsq_fuzzer bmp2wsq fingergen answer_files_fuzzer
+ninja -C "$build" table_fuzzer image_rules_fuzzer orqdb wsq_fuzzer bmp2wsq fingergen answer_files_fuzzer \
+  soap_answer_fuzzer
 
-image_seconds=$((seconds / 4))
-wsq_seconds=$((seconds / 4))
-answer_seconds=$((seconds / 4))
-table_seconds=$((seconds - image_seconds - wsq_seconds - answer_seconds))
+image_seconds=$((seconds / 5))
+wsq_seconds=$((seconds / 5))
+answer_seconds=$((seconds / 5))
+soap_seconds=$((seconds / 5))
+table_seconds=$((seconds - image_seconds - wsq_seconds - answer_seconds - soap_seconds))
 corpus=$build/fuzz/corpus
 image_corpus=$build/fuzz/image_corpus
 wsq_corpus=$build/fuzz/wsq_corpus
 answer_corpus=$build/fuzz/answer_corpus
+soap_corpus=$build/fuzz/soap_corpus
 artifacts=$build/fuzz/artifacts
 # The fuzzer lays each input out as files in a folder of its own under TMPDIR; libFuzzer
 # ends without running exit handlers, so keep those folders here and clear them per run.
 export TMPDIR=$build/fuzz/tmp
 rm -rf "$TMPDIR"
-mkdir -p "$corpus" "$image_corpus" "$answer_corpus" "$artifacts" "$TMPDIR"
+mkdir -p "$corpus" "$image_corpus" "$answer_corpus" "$soap_corpus" "$artifacts" "$TMPDIR"
 for seed in "$src"/fuzz/image_seeds/*; do
   [ -e "$image_corpus/$(basename "$seed")" ] || cp "$seed" "$image_corpus/"
 done
 for seed in "$src"/fuzz/answer_seeds/*; do
   [ -e "$answer_corpus/$(basename "$seed")" ] || cp "$seed" "$answer_corpus/"
+done
+for seed in "$src"/fuzz/soap_seeds/*; do
+  [ -e "$soap_corpus/$(basename "$seed")" ] || cp "$seed" "$soap_corpus/"
 done
 if [ -z "$(ls -A "$corpus")" ]; then
   "$src/fuzz/make_seeds.sh" "$build/tools/orqdb/orqdb" "$corpus"
@@ -59,3 +66,8 @@ ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stac
   "$build/fuzz/answer_files_fuzzer" "$answer_corpus" -max_total_time="$answer_seconds" \
   -max_len=65536 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
   -artifact_prefix="$artifacts/answer-"
+
+ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  "$build/fuzz/soap_answer_fuzzer" "$soap_corpus" -max_total_time="$soap_seconds" \
+  -max_len=65536 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
+  -artifact_prefix="$artifacts/soap-"
