@@ -111,6 +111,7 @@ bool moveLastPage(const QString& file, int index) {
     f.seek(at);
     return f.write(b, 4) == 4;
   };
+  if (read(2, 2) != 42) return false;  // BigTIFF keeps 8-byte offsets: not relinked here
   std::vector<quint32> order;
   std::map<quint32, qint64> nextField;
   for (quint32 at = read(4, 4); at != 0 && !nextField.count(at) && at < f.size();) {
