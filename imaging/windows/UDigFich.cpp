@@ -153,6 +153,7 @@ void TFDigFich::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   print_->show();
   setMinimumSize(780, 312);
+  setWindowState(windowState() | Qt::WindowMaximized);
   view_->apply();
   twain_.LoadSettings("Huella.INI");
   clasDer_->setClasificacion(ClasDer);
