@@ -99,7 +99,6 @@ TFDigFich::TFDigFich(std::filesystem::path folder, Prompter& prompter, TTwainFor
   layout->addWidget(status_);
 
   linkZoomBox(*view_, *zoom_);
-  connect(zoom_, &QSpinBox::valueChanged, this, [this] { freeItem_->setChecked(true); });
   connect(scan_, &QPushButton::clicked, this, &TFDigFich::btDigFicha);
   connect(load_, &QPushButton::clicked, this, [this] { chooseAndLoad(kCardReadOnlyLoadButton); });
   connect(print_, &QPushButton::clicked, this, &TFDigFich::sbPrintClick);
