@@ -26,7 +26,24 @@ QString pageText(const QByteArray& body) {
   return text;
 }
 
-QString dashes(int count) { return QString(count, '-'); }
+// A listing's title and rule, then the line a marker (or an empty list) stands for, or the
+// column headings with their dashes: true when rows follow.
+bool openListing(QStringList& lines, const QString& title, const QString& text, const exchange::StateList& list,
+                 const QStringList& headings, const QList<int>& widths) {
+  lines << title << QString(72, '=') << "";
+  if (list.kind == exchange::StateList::Kind::NoRequests || text.trimmed().isEmpty()) {
+    lines << kNoRequests;
+    return false;
+  }
+  if (list.kind == exchange::StateList::Kind::ServiceFailed) {
+    lines << kUnavailable;
+    return false;
+  }
+  QStringList dashes;
+  for (int width : widths) dashes << QString(width, '-');
+  lines << Columns(headings, widths) << Columns(dashes, widths);
+  return true;
+}
 
 }  // namespace
 
@@ -176,17 +193,13 @@ void CentralStatus::PersonalList(const QString& text) { stateList(Kind::Personal
 
 void CentralStatus::stateList(Kind kind, const QString& text) {
   const bool official = kind == Kind::Official;
-  QStringList lines{title(official ? "Estado de pedidos oficiales en ORQ Central al "
-                                   : "Estado de pedidos personales en ORQ Central al "),
-                    QString(72, '='), ""};
   const exchange::StateList list = exchange::ParseStateList(text);
-  if (list.kind == exchange::StateList::Kind::NoRequests || text.trimmed().isEmpty()) {
-    lines << kNoRequests;
-  } else if (list.kind == exchange::StateList::Kind::ServiceFailed) {
-    lines << kUnavailable;
-  } else {
-    const QList<int> widths{10, 30, 10};
-    lines << Columns({"Pedido", "Estado", "Trámite"}, widths) << Columns({dashes(10), dashes(30), dashes(10)}, widths);
+  const QList<int> widths{10, 30, 10};
+  QStringList lines;
+  if (openListing(lines,
+                  title(official ? "Estado de pedidos oficiales en ORQ Central al "
+                                 : "Estado de pedidos personales en ORQ Central al "),
+                  text, list, {"Pedido", "Estado", "Trámite"}, widths)) {
     store::DataSet& requests = official ? *dm_.ped : *dm_.pedp;
     for (const exchange::StateLine& line : list.lines) {
       const QString file = line.fileNumber.value_or(QString());
@@ -201,16 +214,10 @@ void CentralStatus::stateList(Kind kind, const QString& text) {
 }
 
 void CentralStatus::PersonalResults(const QString& text) {
-  QStringList lines{title("Resultado de pedidos personales en ORQ Central al "), QString(72, '='), ""};
-  const exchange::StateList list = exchange::ParseStateList(text);
-  if (list.kind == exchange::StateList::Kind::NoRequests || text.trimmed().isEmpty()) {
-    lines << kNoRequests;
-  } else if (list.kind == exchange::StateList::Kind::ServiceFailed) {
-    lines << kUnavailable;
-  } else {
-    const QList<int> widths{10, 30, 10, 20};
-    lines << Columns({"Pedido", "Estado", "Trámite", "Resultado"}, widths)
-          << Columns({dashes(10), dashes(30), dashes(10), dashes(20)}, widths);
+  const QList<int> widths{10, 30, 10, 20};
+  QStringList lines;
+  if (openListing(lines, title("Resultado de pedidos personales en ORQ Central al "), text,
+                  exchange::ParseStateList(text), {"Pedido", "Estado", "Trámite", "Resultado"}, widths)) {
     for (const QString& raw : text.split('\n')) {
       const std::optional<exchange::StateLine> line = exchange::ParseStateLine(raw);
       if (!line) continue;
