@@ -10,7 +10,7 @@
 namespace orq::central {
 namespace {
 
-struct RowSpec {
+struct ComparedRow {
   const char* caption;
   QStringList requestFields;
   QStringList slipFields;
@@ -18,8 +18,8 @@ struct RowSpec {
 };
 
 // The rows and the fields whose texts, joined by blanks, each side shows.
-const std::vector<RowSpec>& rowSpecs() {
-  static const std::vector<RowSpec> specs = {
+const std::vector<ComparedRow>& comparedRows() {
+  static const std::vector<ComparedRow> rows = {
       {"Apellidos:", {"X_APE1", "X_APE2"}, {"x_ape1", "x_ape2"}},
       {"Nombres:", {"X_NOM1", "X_NOM2", "X_NOM3"}, {"x_nom1", "x_nom2", "x_nom3"}},
       {"Apellidos Madre:", {"X_APEMADR1", "X_APEMADR2"}, {"x_ape1m", "x_ape2m"}},
@@ -33,7 +33,7 @@ const std::vector<RowSpec>& rowSpecs() {
       {"Número:", {"N_DOC"}, {"n_doc"}},
       {"Sufijo:", {"C_SUFIJO"}, {"c_sufijo"}, false},
   };
-  return specs;
+  return rows;
 }
 
 QString joined(store::DataSet& record, const QStringList& fields) {
@@ -65,8 +65,8 @@ TFCompPedBol::TFCompPedBol(store::Tdm& dm, QWidget* parent) : QDialog(parent), d
     *header = new QLabel(group);
     grid->addWidget(*header, 0, 0, 1, 2);
     int line = 1;
-    for (const RowSpec& spec : rowSpecs()) {
-      grid->addWidget(new QLabel(spec.caption, group), line, 0);
+    for (const ComparedRow& row : comparedRows()) {
+      grid->addWidget(new QLabel(row.caption, group), line, 0);
       auto* value = new QLabel(group);
       grid->addWidget(value, line++, 1);
       labels->push_back(value);
@@ -76,8 +76,8 @@ TFCompPedBol::TFCompPedBol(store::Tdm& dm, QWidget* parent) : QDialog(parent), d
     grid->setColumnStretch(1, 1);
     layout->addWidget(group);
   }
-  for (size_t i = 0; i < rowSpecs().size(); ++i)
-    rows_.push_back({rowSpecs()[i].caption, requestLabels[i], slipLabels[i], rowSpecs()[i].compared});
+  for (size_t i = 0; i < comparedRows().size(); ++i)
+    rows_.push_back({comparedRows()[i].caption, requestLabels[i], slipLabels[i], comparedRows()[i].compared});
   auto* buttons = new QHBoxLayout;
   continue_ = new QPushButton("C&ontinuar", this);
   cancel_ = new QPushButton("&Cancelar", this);
@@ -97,12 +97,12 @@ void TFCompPedBol::fill() {
   requestHeader_->setText("Pedido: " + pedp["C_PED"].asString() + "    Regional: " + pedp["C_REG"].asString());
   slipHeader_->setText("Código: " + (slip.isEmpty() ? QString() : slip["c_boleta_web"].asString()));
   for (size_t i = 0; i < rows_.size(); ++i) {
-    const RowSpec& spec = rowSpecs()[i];
-    const QString requestText = joined(pedp, spec.requestFields);
-    const QString slipText = slip.isEmpty() ? QString() : joined(slip, spec.slipFields);
+    const ComparedRow& row = comparedRows()[i];
+    const QString requestText = joined(pedp, row.requestFields);
+    const QString slipText = slip.isEmpty() ? QString() : joined(slip, row.slipFields);
     rows_[i].request->setText(requestText);
     rows_[i].slip->setText(slipText);
-    if (!spec.compared) continue;
+    if (!row.compared) continue;
     const QString colour = requestText == slipText ? "color: rgb(128, 0, 0)" : "color: rgb(0, 0, 128)";
     rows_[i].request->setStyleSheet(colour);
     rows_[i].slip->setStyleSheet(colour);
