@@ -23,11 +23,12 @@ class SaneError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// sane_init on the first session, sane_exit when the last one ends.
+// SANE is started by the first session and stays up until the process ends: sane_exit would
+// unload the backends, whose state (and the memory some of them never give back) lives in
+// their own globals, and a later sane_init would not read the configuration again anyway.
 class SaneSession {
  public:
   SaneSession();
-  ~SaneSession();
   SaneSession(const SaneSession&) = delete;
   SaneSession& operator=(const SaneSession&) = delete;
 

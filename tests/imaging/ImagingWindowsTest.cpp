@@ -263,7 +263,7 @@ TEST_F(ImagingWindowsTest, TheOptionsViewerListsTheDevicesOptions) {
   test::saveScreenshot(caps, "scanner-capacidades.png");
   caps.list().setCurrentRow(rowOf("mode"));
   EXPECT_EQ(caps.field("Container Type"), "STRING_LIST");
-  EXPECT_EQ(caps.field("Value"), "Gray");
+  EXPECT_TRUE(QStringList({"Gray", "Color"}).contains(caps.field("Value"))) << caps.field("Value").toStdString();
   EXPECT_EQ(caps.field("MinValue"), "");
 }
 

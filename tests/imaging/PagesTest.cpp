@@ -79,7 +79,7 @@ TEST(DocumentPageTest, A4GreyAt300PassesAndLandscapeOr200DpiFailTheSizeRule) {
 }
 
 TEST(DocumentPageTest, AColourScanIsStoredBlackAndWhiteWithGroup4) {
-  SaneTestScanner backend(1, "Color pattern");
+  SaneTestScanner backend;
   TempFolder folder;
   scan(folder, kColor24, 300, 210, 297);
   PixPtr page = readPage(path(folder / "OUT.TIF"));

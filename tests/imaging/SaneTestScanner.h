@@ -1,8 +1,7 @@
 // The SANE "test" backend as the office's scanner: a configuration folder holding a dll.conf
-// that loads only that backend and a test.conf for it (a flatbed of 300 × 300 mm drawing its
-// 10 mm grid), pointed at by SANE_CONFIG_DIR. SANE reads that variable once per process,
-// so the folder is the same for every test; the test backend reads test.conf at each
-// sane_init, so each test may write its own.
+// that loads only that backend and a test.conf for it (two flatbeds of 300 × 300 mm drawing
+// their 10 mm grid), pointed at by SANE_CONFIG_DIR. SANE starts once per process and reads
+// both then, so every test of a process sees the same scanners.
 #pragma once
 
 #include <cstdlib>
@@ -15,12 +14,10 @@ namespace orq::test {
 
 class SaneTestScanner {
  public:
-  explicit SaneTestScanner(int devices = 1, const std::string& picture = "Grid") {
+  SaneTestScanner() {
     static TempFolder config;
     std::ofstream(config / "dll.conf") << "test\n";
-    std::ofstream(config / "test.conf") << "number_of_devices " << devices << "\n"
-                                        << "geometry_max 300.0\n"
-                                        << "test-picture \"" << picture << "\"\n";
+    std::ofstream(config / "test.conf") << "number_of_devices 2\ngeometry_max 300.0\ntest-picture \"Grid\"\n";
     setenv("SANE_CONFIG_DIR", config.path().c_str(), 1);
   }
 };

@@ -131,7 +131,7 @@ TEST(AcquisitionTest, ArbitraryRotationBringsInWhiteAndKeepsTheWholePage) {
 }
 
 TEST(AcquisitionTest, SettingsReachTheDevicesOptionsAndTheChoiceOfDevice) {
-  SaneTestScanner backend(2);
+  SaneTestScanner backend;
   TempFolder folder;
   Scanner scanner(folder.path());
   ASSERT_EQ(scanner.session().devices().size(), 2u);
