@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "exchange/Blocking.h"
+#include "base/Blocking.h"
 
 namespace orq::exchange::web {
 namespace {

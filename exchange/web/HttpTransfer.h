@@ -1,6 +1,6 @@
 // One HTTP exchange with the central office's web server, as every web call of the program
 // makes it: a fresh network access manager on a worker thread while the window repaints
-// (exchange/Blocking.h), bounded in time and in the size of the answer it keeps. Answers of
+// (base/Blocking.h), bounded in time and in the size of the answer it keeps. Answers of
 // every HTTP status come back to the caller; only a transfer that gets no answer at all
 // (refused, unreachable, cut, timed out, too large, refused by the proxy) throws WebError.
 #pragma once
