@@ -1,13 +1,11 @@
 #include "central/windows/UInfMensual.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "base/Clock.h"
-#include "widgets/Guarded.h"
+#include "central/windows/DialogButtons.h"
 
 namespace orq::central {
 
@@ -22,16 +20,7 @@ TFInfMensual::TFInfMensual(store::Tdm& dm, QWidget* parent)
   form->addRow("Mes:", month_);
   form->addRow("Año:", year_);
   layout->addLayout(form);
-  auto* accept = new QPushButton("&Aceptar", this);
-  accept->setDefault(true);
-  auto* cancel = new QPushButton("&Cancelar", this);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  row->addWidget(accept);
-  row->addWidget(cancel);
-  layout->addLayout(row);
-  connect(accept, &QPushButton::clicked, this, [this] { widgets::runGuarded(dm_.prompter(), [this] { Aceptar(); }); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  addDialogButtons(*this, *layout, dm_.prompter(), "&Aceptar", [this] { Aceptar(); }, "&Cancelar");
 }
 
 void TFInfMensual::showEvent(QShowEvent* event) {

@@ -1,10 +1,10 @@
 #include "central/windows/USelInternet.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "base/BusyCursor.h"
+#include "central/windows/DialogButtons.h"
 #include "exchange/web/CentralServices.h"
 #include "exchange/web/ProcedureData.h"
 #include "widgets/Guarded.h"
@@ -45,16 +45,7 @@ TFSelInternet::TFSelInternet(store::Tdm& dm, SlipOperations& slips, std::functio
     slip_->setText(text.toUpper());
     slip_->setCursorPosition(cursor);
   });
-  auto* consult = new QPushButton("&Consultar", this);
-  consult->setDefault(true);
-  auto* close = new QPushButton("&Cerrar", this);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  row->addWidget(consult);
-  row->addWidget(close);
-  layout->addLayout(row);
-  connect(consult, &QPushButton::clicked, this, [this] { widgets::runGuarded(dm_.prompter(), [this] { Consultar(); }); });
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  addDialogButtons(*this, *layout, dm_.prompter(), "&Consultar", [this] { Consultar(); }, "&Cerrar");
 }
 
 void TFSelInternet::showEvent(QShowEvent* event) {
