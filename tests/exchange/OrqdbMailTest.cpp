@@ -20,9 +20,11 @@ class OrqdbMailTest : public MailFixture {
     return tool.exitCode();
   }
   QString folder() const { return QString::fromStdString(install.folder.path().string()); }
-  // The simulator and the account, the tables left to orqdb (its start packs them).
+  // The simulator, the account and the web services, the tables left to orqdb (its start packs
+  // them).
   void startForTool() {
     start();
+    sim->configureWeb(dm);
     dm.SetAmb("m_impconfp", "S");  // the personal answer letter is printed on arrival
     for (store::DbfDataSet* table : dm.tables()) table->close();
   }
@@ -71,6 +73,22 @@ TEST_F(OrqdbMailTest, SendThenReceive) {
   sim->answer({"confirm", "31", "13"});
   EXPECT_EQ(orqdb({"receive", folder()}), 1);
   EXPECT_EQ(output.filter("Error al procesar correo").size(), 1);
+}
+
+// A personal request whose data differ from its payment slip's: the comparison is asked as a
+// question, and only --yes sends it.
+TEST_F(OrqdbMailTest, SendAsksWhenTheRequestDiffersFromItsSlip) {
+  plantPersonal(33, {{"C_PAGO", std::string("B2000012345")}, {"F_PAGO", dbf::Date{2026, 3, 1}}});
+  startForTool();
+  card("hp33.112");
+  documents("dp33.112");
+  const QString question = "Confirmar: Aún hay datos que difieren de la boleta Está seguro que desea continuar?";
+  EXPECT_EQ(orqdb({"send", folder(), "pedp", "33"}), 1);
+  EXPECT_EQ(output, QStringList{question});
+  EXPECT_TRUE(sim->received().empty());
+  EXPECT_EQ(orqdb({"send", folder(), "pedp", "33", "--yes"}), 0) << output.join('\n').toStdString();
+  EXPECT_EQ(output.value(0), question);
+  EXPECT_EQ(sim->received().size(), 1u);
 }
 
 }  // namespace

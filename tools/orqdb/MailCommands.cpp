@@ -38,6 +38,12 @@ int sendCommand(const Args& args) {
   if (!requests.findKey({std::stoi(args[2])})) throw std::invalid_argument("no request " + args[2] + " in " + args[1]);
   exchange::RequestPackage& package = office.mail.Package;
   if (official) return package.enviar_pedido() ? 0 : 1;
+  // Without windows, the comparison of the request with its slip is the window's own
+  // question, answered as the others are.
+  office.slips.setComparar([&prompter] {
+    return prompter.show("Confirmar", "Aún hay datos que difieren de la boleta\rEstá seguro que desea continuar?",
+                         PromptButtons::YesNo) == PromptAnswer::Yes;
+  });
   if (!office.rules.validar_pedido_p()) return 1;
   const bool correction = requests["C_EST"].asString() == "D";
   return (correction ? package.enviar_correccion_p() : package.enviar_pedido_p()) ? 0 : 1;
