@@ -11,6 +11,7 @@
 #include "exchange/web/CentralServices.h"
 #include "requests/windows/Upedp.h"
 #include "tests/central/CentralFixture.h"
+#include "tests/support/Screenshot.h"
 #include "widgets/Modal.h"
 
 namespace orq::central {
@@ -93,6 +94,7 @@ TEST_F(CentralWindowsTest, TheRetrievalCreatesTheRequestFromTheApplication) {
     window.show();
     QTest::keyClicks(&window.Boleta(), "b2000012345");
     window.Documento().setText(" 30111222 ");
+    test::saveScreenshot(window, "solicitud-internet.png");
     shown().clear();
     window.Consultar();
     EXPECT_TRUE(shown().empty()) << shown()[0];
@@ -124,7 +126,8 @@ TEST_F(CentralWindowsTest, TheComparisonColoursEachPairAndAsksBeforeGoingOn) {
   TFCompPedBol window(dm);
   const QString maroon = "color: rgb(128, 0, 0)", navy = "color: rgb(0, 0, 128)";
   for (const auto& [answer, accepted] : {std::pair{PromptAnswer::No, false}, std::pair{PromptAnswer::Yes, true}}) {
-    clerk = [&](QDialog&) {
+    clerk = [&](QDialog& shownWindow) {
+      test::saveScreenshot(shownWindow, "comparativo-boleta.png");
       install.prompter.answers = {answer};
       window.Continuar().click();
     };
@@ -156,6 +159,7 @@ TEST_F(CentralWindowsTest, TheCentralStatusWindowKeepsItsListingBetweenRuns) {
     EXPECT_TRUE(window.memEst().toPlainText().contains("1520"));
     EXPECT_EQ(window.StatusText(), "Listo");
     window.show();
+    test::saveScreenshot(window, "estado-central.png");
     window.Button("&Cerrar")->click();
   }
   TFEstCent again(dm, {});
