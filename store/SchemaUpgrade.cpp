@@ -67,6 +67,14 @@ bool hasColumn(const std::filesystem::path& folder, const char* file, const char
   return table.fieldIndex(column) >= 0;
 }
 
+// Read under a shared open: a widened installation is never taken from the other
+// workstations that have the table open.
+bool hasOldWidth(const std::filesystem::path& folder, const Widening& w) {
+  dbf::Table table(folderFile(folder, w.file), dbf::OpenMode::Shared);
+  const int column = table.fieldIndex(w.column);
+  return column >= 0 && table.fields()[size_t(column)].length == w.oldWidth;
+}
+
 void addColumn(sql::LocalSql& sql, const Step& step) {
   sql.execute(QString::asprintf("ALTER TABLE \"%s\" ADD %s %s", step.file, step.column, step.type).toStdString());
   if (step.setFalse)
@@ -95,10 +103,9 @@ void upgradeSchema(const std::filesystem::path& folder, Prompter& prompter) {
     }
   }
   for (const Widening& w : kWidenings) {
+    if (!hasOldWidth(folder, w)) continue;
     dbf::Table table(folderFile(folder, w.file), dbf::OpenMode::Exclusive);
-    const int column = table.fieldIndex(w.column);
-    if (column >= 0 && table.fields()[size_t(column)].length == w.oldWidth)
-      table.widenColumn(w.column, w.oldWidth, w.newWidth);
+    table.widenColumn(w.column, w.oldWidth, w.newWidth);
   }
 }
 

@@ -1,6 +1,7 @@
 // The schema upgrade run at every start: the columns later versions added to the request
 // tables, added where missing, and three columns widened in place. A current installation
-// is left byte for byte as it is.
+// is left byte for byte as it is and only read under shared opens, so a workstation starts
+// while others work on the same folder.
 #pragma once
 
 #include <filesystem>

@@ -125,9 +125,17 @@ void Tdm::PackTable(DbfDataSet& table, bool regenerateIndexes) {
   table.close();
   table.setExclusive(false);
   try {
+    // A table with nothing to remove is not taken from the other workstations that have it
+    // open: its index is regenerated under the shared lock, as any change is.
+    {
+      dbf::Table shared(table.path(), dbf::OpenMode::Shared);
+      if (!shared.hasDeletedRecords()) {
+        if (regenerateIndexes) shared.reindex();
+        return;
+      }
+    }
     dbf::Table file(table.path(), dbf::OpenMode::Exclusive);
-    const bool packed = file.pack();
-    if (regenerateIndexes && !packed) file.reindex();
+    file.pack();
   } catch (const dbf::DbfError& e) {
     throw DataSetError(e.what());
   }

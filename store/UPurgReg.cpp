@@ -47,6 +47,9 @@ void Purge(Tdm& dm, const std::function<void(int)>& progress) {
   const auto report = [&](int value) {
     if (progress) progress(value);
   };
+  // Without the settings the retention is unknown, and the default could delete answers an
+  // office keeps for longer: a program whose start failed purges nothing.
+  if (!dm.startedUp()) return report(100);
   bool isNumber = false;
   int days = dm.GetAmb("dur_guarda").trimmed().toInt(&isNumber);
   if (!isNumber) days = 15;

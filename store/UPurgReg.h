@@ -1,6 +1,7 @@
 // The purge of answered requests when the program closes ("Purga Automática de
 // Contestaciones"): requests answered before today minus `dur_guarda` days (15 when the
-// setting is not a number) are deleted with their image files, and the tables packed.
+// setting is not a number) are deleted with their image files, and the tables packed. A
+// data module whose start did not run to its end has not read the setting: nothing goes.
 #pragma once
 
 #include <functional>

@@ -5,8 +5,25 @@
 #include "store/UdmReg.h"
 #include "store/dbf/DbfError.h"
 #include "store/dbf/Table.h"
+#include "store/dbf/TableInUse.h"
 
 namespace orq::store {
+namespace {
+
+// What the clerk is told of a table whose indexes could not be regenerated. One that is missing,
+// or that another program holds, "does not exist", as always; any other is damaged, and the
+// message says so with the engine's finding (which names the file and the fault) for support.
+QString regenerationFailure(const QString& name, const std::filesystem::path& file, const dbf::DbfError& error) {
+  if (dynamic_cast<const dbf::TableInUse*>(&error) || !std::filesystem::exists(file))
+    return QString("No existe la tabla: %1 .Comuniquese con el soporte  técnico de ORQ Central. ").arg(name) +
+           kSupportContact;
+  return QString("La tabla %1 está dañada y no se pudo abrir.\rDetalle: %2\rComuníquese con el soporte técnico de "
+                 "ORQ Central: ")
+             .arg(name, QString::fromStdString(error.what())) +
+         kSupportContact;
+}
+
+}  // namespace
 
 void ReindexAll(Tdm& dm, const std::function<void(int)>& progress) {
   struct Entry {
@@ -22,11 +39,10 @@ void ReindexAll(Tdm& dm, const std::function<void(int)>& progress) {
   size_t done = 0;
   for (auto& e : entries) {
     try {
-      dbf::Table table(folderFile(dm.folder(), e.file.toStdString()), dbf::OpenMode::Exclusive);
+      dbf::Table table(folderFile(dm.folder(), e.file.toStdString()), dbf::OpenMode::Shared);
       table.reindex();
-    } catch (const dbf::DbfError&) {
-      dm.prompter().message(QString("No existe la tabla: %1 .Comuniquese con el soporte  técnico de ORQ Central. ")
-                              .arg(e.name) + kSupportContact);
+    } catch (const dbf::DbfError& error) {
+      dm.prompter().message(regenerationFailure(e.name, folderFile(dm.folder(), e.file.toStdString()), error));
       dm.requestTerminate();
     }
     if (e.dataSet && e.wasOpen) e.dataSet->open();

@@ -2,6 +2,7 @@
 #include "store/UdmReg.h"
 
 #include <filesystem>
+#include <limits>
 
 #include "base/FolderFile.h"
 #include "store/SchemaUpgrade.h"
@@ -55,6 +56,7 @@ bool Tdm::dmCreate() {
     if (hooks_.createTransport) hooks_.createTransport(*this);
     readStartupSettings();
     normaliseSettings();
+    startedUp_ = true;
     return true;
   } catch (const std::exception& e) {
     prompter_.report(QString::fromStdString(e.what()));
@@ -119,14 +121,26 @@ void Tdm::migrateMailPassword() {
   amb->post();
 }
 
-void Tdm::readStartupSettings() {
+// A frequency that is no whole number of minutes, or whose milliseconds a timer cannot hold,
+// is reported and means no automatic reception; the rest of the start goes on.
+void Tdm::readReceptionFrequency() {
+  constexpr int kMinute = 60000;
   bool isNumber = false;
   const QString frequency = GetAmb("frec_recep");
   const int minutes = frequency.trimmed().toInt(&isNumber);
-  if (!isNumber) throw std::runtime_error("'" + frequency.toStdString() + "' is not a valid integer value");
-  timer_.setInterval(minutes * 60000);
+  timer_.stop();
+  if (!isNumber || minutes < 0 || minutes > std::numeric_limits<int>::max() / kMinute) {
+    prompter_.message("La frecuencia de recepción de correo \"" + frequency +
+                      "\" no es un número entero de minutos válido.\rLa recepción automática queda desactivada.");
+    return;
+  }
+  timer_.setInterval(minutes * kMinute);
   if (minutes > 0) timer_.start();  // an interval of 0 never ticks
-  else timer_.stop();
+}
+
+void Tdm::readStartupSettings() {
+  readReceptionFrequency();
+  bool isNumber = false;
   MaxAnswers = GetAmb("max_contes").trimmed().toInt(&isNumber);
   if (!isNumber) MaxAnswers = 1;
   LoginRequired = GetAmb("m_segur") == "S";

@@ -47,6 +47,8 @@ class Tdm : public QObject {
   // error report and skips the rest).
   bool dmCreate();
   void dmDestroy();
+  // dmCreate ran to its end: every table is open and the settings were read.
+  bool startedUp() const { return startedUp_; }
 
   const std::filesystem::path& folder() const { return folder_; }
   Prompter& prompter() { return prompter_; }
@@ -100,6 +102,7 @@ class Tdm : public QObject {
   void packAtStart(const char* fileName, const char* name);
   void openTables();
   void migrateMailPassword();
+  void readReceptionFrequency();
   void readStartupSettings();
   void normaliseSettings();
   void declareTables();
@@ -109,6 +112,7 @@ class Tdm : public QObject {
   DataModuleHooks hooks_;
   QTimer timer_;
   bool terminateRequested_ = false;
+  bool startedUp_ = false;
 };
 
 }  // namespace orq::store

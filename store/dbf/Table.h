@@ -103,6 +103,8 @@ class Table {
   // Regenerates every tag from the data; writes nothing and returns false when the index
   // already holds exactly the right entries in a sound tree.
   bool reindex();
+  // Whether any record is marked deleted (what a pack would remove).
+  bool hasDeletedRecords();
   // Removes deleted records and regenerates the index. Exclusive mode only. A table without
   // deleted records is left untouched (returns false).
   bool pack();

@@ -129,12 +129,16 @@ void Table::replaceData(DbfHeader newHeader, bool rebuildIndex, const RecordRewr
   header_ = std::move(newHeader);
 }
 
+bool Table::hasDeletedRecords() {
+  bool anyDeleted = false;
+  scan([&](uint32_t, const RecordView& view) { return !(anyDeleted = view.deleted()); });
+  return anyDeleted;
+}
+
 bool Table::pack() {
   requireExclusive("pack");
   if (header_.transactionOpen) recover();
-  bool anyDeleted = false;
-  scan([&](uint32_t, const RecordView& view) { return !(anyDeleted = view.deleted()); });
-  if (!anyDeleted) return false;
+  if (!hasDeletedRecords()) return false;
   std::vector<std::vector<KeyEntry>> entries;
   const auto keepLive = [](std::string_view bytes, std::string& out) {
     if (bytes[0] == '*') return false;

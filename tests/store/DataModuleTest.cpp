@@ -91,25 +91,49 @@ TEST_F(DataModuleTest, StartRewritesSettingsOutsideTheirRules) {
   EXPECT_TRUE(dm.DomicEnabled);
 }
 
-TEST_F(DataModuleTest, ReceptionFrequencyZeroNeverTicksAndANonNumberStopsTheStart) {
+TEST_F(DataModuleTest, ReceptionFrequencyZeroNeverTicksAndABadOneIsReportedWhileTheStartGoesOn) {
   setSetting("frec_recep", "0");
   ASSERT_TRUE(dm.dmCreate());
   EXPECT_FALSE(dm.timer().isActive());
+  EXPECT_EQ(install.prompter.shown, std::vector<std::string>{});
 
-  Installation other;
-  {
-    dbf::Table amb(other.folder / "amb.dbf", dbf::OpenMode::Shared);
-    const uint32_t row = amb.seek("C_AMB", "frec_recep").front();
-    auto values = amb.read(row).values;
-    values[1] = std::string("cinco");
-    amb.update(row, values);
+  // Not a whole number, or so many minutes that their milliseconds overflow: no automatic
+  // reception, and the settings after it are still read (the login among them).
+  for (const char* frequency : {"cinco", "2.5", "40000", "-5"}) {
+    Installation other;
+    Tdm module(other.folder.path(), other.prompter);
+    {
+      dbf::Table amb(other.folder / "amb.dbf", dbf::OpenMode::Shared);
+      for (const auto& [key, value] : {std::pair{"frec_recep", frequency}, std::pair{"m_segur", "S"}}) {
+        const uint32_t row = amb.seek("C_AMB", key).front();
+        auto values = amb.read(row).values;
+        values[1] = std::string(value);
+        amb.update(row, values);
+      }
+    }
+    EXPECT_TRUE(module.dmCreate()) << frequency;
+    EXPECT_EQ(other.prompter.shown,
+              std::vector<std::string>{std::string("ORQ - Regional: La frecuencia de recepción de correo \"") + frequency +
+                                       "\" no es un número entero de minutos válido.\rLa recepción automática "
+                                       "queda desactivada."});
+    EXPECT_FALSE(module.timer().isActive()) << frequency;
+    EXPECT_TRUE(module.LoginRequired) << frequency;
+    EXPECT_EQ(module.MaxAnswers, 1) << frequency;
+    EXPECT_TRUE(module.startedUp()) << frequency;
   }
-  Tdm module(other.folder.path(), other.prompter);
-  EXPECT_FALSE(module.dmCreate());
-  ASSERT_EQ(other.prompter.shown.size(), 1u);
-  EXPECT_EQ(other.prompter.shown[0].rfind("ORQ - Regional: ", 0), 0u);
-  EXPECT_EQ(module.MaxAnswers, 0);  // later settings keep their defaults
-  EXPECT_FALSE(module.timer().isActive());
+}
+
+// Another workstation has every table open (shared): a start here opens nothing exclusively
+// on a healthy installation (upgrade, packs, index regeneration) and runs to its end.
+TEST_F(DataModuleTest, ASecondWorkstationStartsWhileTheFirstRuns) {
+  ASSERT_TRUE(dm.dmCreate());
+  const auto before = install.snapshot();
+  Tdm second(install.folder.path(), install.prompter);
+  EXPECT_TRUE(second.dmCreate());
+  EXPECT_EQ(install.prompter.shown, std::vector<std::string>{});
+  EXPECT_FALSE(second.terminateRequested());
+  EXPECT_TRUE(second.ped->active());
+  EXPECT_EQ(install.snapshot(), before);
 }
 
 TEST_F(DataModuleTest, DamagedRequestIndexIsRestoredFromItsBackupSilently) {

@@ -110,6 +110,30 @@ TEST_F(PurgeTest, EmptyRetentionKeepsFifteenDaysAndNothingOldEnoughPacksNothing)
   EXPECT_EQ(requestNumbers("PED.DBF"), (std::vector<double>{2}));
 }
 
+// Another workstation holds PED.DBF while this start must add columns to it: the start fails
+// before the settings are read, and the close's purge must not guess the retention (the
+// default of 15 days would delete the office's answers kept for a hundred years).
+TEST(PurgeAfterAFailedStart, DeletesNothing) {
+  Installation legacy(tools::InstallKind::Legacy);
+  {
+    dbf::Table amb(legacy.folder / "amb.dbf", dbf::OpenMode::Shared);
+    const uint32_t row = amb.seek("C_AMB", "dur_guarda").front();
+    auto values = amb.read(row).values;
+    values[1] = std::string("36500");
+    amb.update(row, values);
+  }
+  Tdm dm(legacy.folder.path(), legacy.prompter);
+  {
+    dbf::Table holder(legacy.folder / "PED.DBF", dbf::OpenMode::Shared);
+    ASSERT_FALSE(dm.dmCreate());
+  }
+  const auto before = legacy.snapshot();
+  std::vector<int> progress;
+  Purge(dm, [&](int value) { progress.push_back(value); });
+  EXPECT_EQ(legacy.snapshot(), before);
+  EXPECT_EQ(progress, std::vector<int>{100});
+}
+
 TEST(ReindexTest, EveryTableRegeneratedAndLeftOpenOrClosedAsItWas) {
   Installation install;
   Tdm dm(install.folder.path(), install.prompter);
@@ -131,10 +155,12 @@ TEST(ReindexTest, EveryTableRegeneratedAndLeftOpenOrClosedAsItWas) {
   EXPECT_FALSE(dm.terminateRequested());
 }
 
-TEST(ReindexTest, ATableAnotherProgramHoldsIsReportedAndTheRestStillRegenerated) {
+// Another workstation's shared handles do not stop it (ASecondWorkstationStartsWhileTheFirstRuns);
+// a table another program holds exclusively, as a pack does, does.
+TEST(ReindexTest, ATableAnotherProgramHoldsExclusivelyIsReportedAndTheRestStillRegenerated) {
   Installation install;
   Tdm dm(install.folder.path(), install.prompter);
-  dbf::Table holder(install.folder / "Pedp.DBF", dbf::OpenMode::Shared);
+  dbf::Table holder(install.folder / "Pedp.DBF", dbf::OpenMode::Exclusive);
   std::vector<int> progress;
   ReindexAll(dm, [&](int value) { progress.push_back(value); });
   ASSERT_EQ(install.prompter.shown.size(), 1u);
