@@ -17,7 +17,7 @@ QVariant DataField::value() const {
 void DataField::setValue(const QVariant& value) {
   const bool calculating = owner_->calculating_ && role_ != FieldRole::Data;
   if (!calculating && owner_->state_ != DataSetState::Edit && owner_->state_ != DataSetState::Insert)
-    throw DataSetError(owner_->name_.toStdString() + ": Dataset not in edit or insert mode");
+    throw DataSetError(owner_->name_.toStdString() + ": el conjunto de datos no está en modo de edición o inserción");
   owner_->buffer_[index_] = convertTo(kind_, value, name_);
   if (!calculating) owner_->changed(*this);
 }
@@ -51,7 +51,7 @@ DataField& DataSet::addLookupField(const QString& name, FieldKind kind, int size
 }
 
 DataField& DataSet::addCalculatedField(const QString& name, FieldKind kind, int size) {
-  if (active()) throw DataSetError(name_.toStdString() + ": fields are added before opening");
+  if (active()) throw DataSetError(name_.toStdString() + ": los campos se agregan antes de abrir el conjunto de datos");
   fields_.push_back(std::unique_ptr<DataField>(new DataField(this, fields_.size(), name, kind, size, FieldRole::Calculated)));
   fields_.back()->displayLabel = name;
   return *fields_.back();
@@ -69,7 +69,7 @@ DataField* DataSet::findField(const QString& name) const {
 
 DataField& DataSet::fieldByName(const QString& name) const {
   if (DataField* f = findField(name)) return *f;
-  throw DataSetError(name_.toStdString() + ": Field '" + name.toStdString() + "' not found");
+  throw DataSetError(name_.toStdString() + ": no se encontró el campo '" + name.toStdString() + "'");
 }
 
 // ---- opening ----
@@ -118,7 +118,7 @@ void DataSet::close() {
 }
 
 void DataSet::requireActive() const {
-  if (!active()) throw DataSetError(name_.toStdString() + ": Cannot perform this operation on a closed dataset");
+  if (!active()) throw DataSetError(name_.toStdString() + ": no se puede realizar esta operación en un conjunto de datos cerrado");
 }
 
 void DataSet::setState(DataSetState state) {
@@ -147,7 +147,7 @@ void DataSet::rebuildRows() {
     if (!master_->active() || master_->isEmpty()) ids.clear();
     else {
       DataField& detail = fieldByName(detailField_);
-      if (detail.role() != FieldRole::Data) throw DataSetError(name_.toStdString() + ": master link on a non-data field");
+      if (detail.role() != FieldRole::Data) throw DataSetError(name_.toStdString() + ": enlace maestro sobre un campo que no es de datos");
       ids = backendRowsWhere(detail.index_, master_->fieldByName(masterField_).value());
     }
   } else {
@@ -194,8 +194,19 @@ void DataSet::moveTo(int position) {
     buffer_.assign(fields_.size(), QVariant());
     eof_ = bof_ = true;
   } else {
+    const int previous = position_;
     position_ = std::clamp(position, 0, int(rows_.size()) - 1);
-    loadCurrent();
+    try {
+      loadCurrent();
+    } catch (...) {
+      // A record that cannot be read (another program wrote it in a form its columns cannot
+      // hold) leaves the data set on the record it was on, read afresh: the buffer never
+      // holds one record's values under another's position, where a save would write them.
+      if (previous < 0 || previous >= int(rows_.size())) throw;
+      position_ = previous;
+      loadCurrent();
+      throw;
+    }
   }
   if (events.afterScroll) events.afterScroll(*this);
   notify(DataSetChange::Scroll);
@@ -281,11 +292,11 @@ int DataSet::recordCount() const {
 
 bool DataSet::locate(const QStringList& fieldNames, const QVariantList& values, LocateOptions options) {
   checkBrowseOrPost();
-  if (fieldNames.size() != values.size()) throw DataSetError(name_.toStdString() + ": locate needs one value per field");
+  if (fieldNames.size() != values.size()) throw DataSetError(name_.toStdString() + ": la búsqueda necesita un valor por campo");
   std::vector<size_t> columns;
   for (const QString& n : fieldNames) {
     const DataField& f = fieldByName(n);
-    if (f.role() != FieldRole::Data) throw DataSetError(name_.toStdString() + ": locate on a non-data field");
+    if (f.role() != FieldRole::Data) throw DataSetError(name_.toStdString() + ": búsqueda sobre un campo que no es de datos");
     columns.push_back(f.index_);
   }
   for (size_t i = 0; i < rows_.size(); ++i) {
@@ -305,7 +316,7 @@ bool DataSet::locate(const QStringList& fieldNames, const QVariantList& values, 
 bool DataSet::findKey(const QVariantList& values) {
   checkBrowseOrPost();
   const auto found = backendSeek(values);
-  if (!found) throw DataSetError(name_.toStdString() + ": no index to search");
+  if (!found) throw DataSetError(name_.toStdString() + ": no hay índice para buscar");
   for (RowId id : *found) {
     const auto it = std::find(rows_.begin(), rows_.end(), id);
     if (it == rows_.end()) continue;
@@ -349,7 +360,7 @@ void DataSet::changed(DataField& field) {
 void DataSet::post() {
   requireActive();
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
-    throw DataSetError(name_.toStdString() + ": Dataset not in edit or insert mode");
+    throw DataSetError(name_.toStdString() + ": el conjunto de datos no está en modo de edición o inserción");
   if (events.beforePost) events.beforePost(*this);
   const Row row(buffer_.begin(), buffer_.begin() + long(columnCount_));
   const bool inserting = state_ == DataSetState::Insert;
@@ -386,7 +397,7 @@ void DataSet::cancel() {
 void DataSet::remove() {
   requireActive();
   if (state_ == DataSetState::Insert) return cancel();
-  if (rows_.empty()) throw DataSetError(name_.toStdString() + ": Cannot perform this operation on an empty dataset");
+  if (rows_.empty()) throw DataSetError(name_.toStdString() + ": no se puede realizar esta operación en un conjunto de datos vacío");
   if (events.beforeDelete) events.beforeDelete(*this);
   setState(DataSetState::Browse);
   erase(rows_[size_t(position_)]);

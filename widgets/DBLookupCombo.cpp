@@ -28,8 +28,13 @@ void DBLookupCombo::reload() {
   const store::DataField* key = rows.active() ? rows.findField(list_.keyField) : nullptr;
   const store::DataField* text = rows.active() ? rows.findField(list_.displayField) : nullptr;
   if (key && text)
-    for (int i = 0; i < rows.recordCount(); ++i)
-      addItem(store::displayText(text->kind(), rows.valueAt(i, *text)), rows.valueAt(i, *key));
+    for (int i = 0; i < rows.recordCount(); ++i) {
+      try {
+        addItem(store::displayText(text->kind(), rows.valueAt(i, *text)), rows.valueAt(i, *key));
+      } catch (const std::exception&) {
+        // A row another program wrote in a form its columns cannot hold is no choice.
+      }
+    }
   filling_ = false;
   refresh();
 }

@@ -41,7 +41,13 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const {
   store::DataField* f = field(index.column());
   if (!f) return {};
   const bool newRecord = dataSet_.state() == DataSetState::Insert && index.row() == dataSet_.recordCount();
-  const QVariant value = newRecord ? f->value() : dataSet_.valueAt(index.row(), *f);
+  QVariant value;
+  try {
+    value = newRecord ? f->value() : dataSet_.valueAt(index.row(), *f);
+  } catch (const std::exception&) {
+    // A record another program wrote in a form the column cannot hold ("ab12" in a number):
+    // its cells show empty and the rest of the grid paints on.
+  }
   if (value.isNull()) return role == Qt::EditRole ? QVariant(QString()) : QVariant();
   if (f->kind() == store::FieldKind::Date) return FormatShortDate(value.toDate());
   if (f->kind() == store::FieldKind::Boolean) return value.toBool() ? "Sí" : "No";

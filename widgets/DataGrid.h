@@ -2,7 +2,8 @@
 // names, the current record selected. Typing in a cell edits the current record; moving to
 // another row posts it, as the data set does. While a record is being inserted it shows as
 // an extra row at the end. A double click is the view's `doubleClicked`; a click on a
-// column title is reported with the column's field, for windows that sort by it.
+// column title is reported with the column's field, for windows that sort by it. A record
+// that cannot be read shows empty cells.
 #pragma once
 
 #include <QAbstractTableModel>

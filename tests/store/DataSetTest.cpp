@@ -2,9 +2,12 @@
 // filters and master-detail links.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "store/DbfDataSet.h"
 #include "store/MemoryDataSet.h"
 #include "store/dbf/Table.h"
+#include "tests/support/ForeignCell.h"
 #include "tests/support/TempFolder.h"
 
 namespace orq::store {
@@ -71,6 +74,26 @@ TEST_F(DataSetTest, NavigatesInIndexOrder) {
   ASSERT_TRUE(ds.locate({"X_APE1"}, {"ape30"}, {.caseInsensitive = true}));
   EXPECT_EQ(ds["C_PED"].asInteger(), 30);
   EXPECT_FALSE(ds.locate({"X_APE1"}, {"ape30"}));
+}
+
+// Another dBase program wrote "ab12" into a number of request 20 (record 3): moving onto it
+// fails and leaves the data set on the record it was on, with that record's values, so that
+// a save would write them to it and to no other.
+TEST_F(DataSetTest, ARecordThatCannotBeReadLeavesTheDataSetWhereItWas) {
+  test::writeForeignCell(folder_ / "PED.DBF", 3, "C_ORG", "ab12");
+  DbfDataSet ds("ped", folder_.path(), "ped.dbf");
+  ds.setIndexName("C_PED");
+  ds.open();
+  EXPECT_THROW(ds.valueAt(1, ds["X_APE1"]), DataSetError);
+  EXPECT_EQ(ds.valueAt(2, ds["X_APE1"]).toString(), "APE30");
+  for (const auto& move : std::initializer_list<std::function<void()>>{[&] { ds.next(); }, [&] { ds.setRecNo(2); }}) {
+    EXPECT_THROW(move(), DataSetError);
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(ds["C_PED"].asInteger(), 10);
+    EXPECT_EQ(ds["X_APE1"].asString(), "APE10");
+  }
+  ds.last();
+  EXPECT_EQ(ds["C_PED"].asInteger(), 30);
 }
 
 TEST_F(DataSetTest, PostsInsertedAndEditedRecordsIntoTheirPlace) {

@@ -10,7 +10,9 @@
 #include <QTest>
 
 #include "base/Clock.h"
+#include "store/DbfDataSet.h"
 #include "store/MemoryDataSet.h"
+#include "tests/support/ForeignCell.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 #include "widgets/ClearButton.h"
@@ -139,7 +141,7 @@ TEST_F(DataControls, AHalfTypedDateIsNoValueAndStopsTheSave) {
   QTest::keyClicks(&born, "31022024");
   EXPECT_EQ(people["F_NAC"].asDate(), QDate(1990, 5, 17));  // nothing written
   navigator.click(NavigatorButton::Post);
-  EXPECT_EQ(prompter.shown, std::vector<std::string>{"ORQ - Regional: '31/02/2024' is not a valid date"});
+  EXPECT_EQ(prompter.shown, std::vector<std::string>{"ORQ - Regional: '31/02/2024' no es una fecha válida"});
   EXPECT_EQ(people.state(), DataSetState::Edit);
 
   born.clear();
@@ -164,6 +166,40 @@ TEST_F(DataControls, ListsFollowTheirRowsAndWriteTheChosenKey) {
   province.setCurrentIndex(2);
   emit province.activated(2);
   EXPECT_EQ(people["C_PROV"].asInteger(), 3);
+}
+
+// Another dBase program wrote "ab12" into the province number of the second body: the grid
+// paints that row's cells empty and the others as they are; the body list leaves it out.
+TEST(ForeignRecord, AGridPaintsARecordThatCannotBeReadEmptyAndAListLeavesItOut) {
+  test::TempFolder folder;
+  dbf::Table::create(folder / "org.DBF", {dbf::DbfLevel::DBase4,
+                                          {{"C_ORG", dbf::FieldType::Numeric, 4, 0},
+                                           {"X_ORG", dbf::FieldType::Character, 40, 0},
+                                           {"C_PROV", dbf::FieldType::Numeric, 4, 0}},
+                                          {}});
+  {
+    dbf::Table org(folder / "org.DBF", dbf::OpenMode::Shared);
+    for (double body : {1.0, 2.0, 3.0}) org.append({body, "JUZGADO " + std::to_string(int(body)), 1.0});
+  }
+  test::writeForeignCell(folder / "org.DBF", 2, "C_PROV", "ab12");
+  store::DbfDataSet org("org", folder.path(), "org.DBF");
+  org.open();
+  test::ScriptedPrompter prompter;
+  DataGrid grid(org, {{"C_ORG", "Código", 0}, {"X_ORG", "Organismo", 0}, {"C_PROV", "Provincia", 0}}, prompter);
+  grid.resize(400, 200);
+  grid.show();
+  EXPECT_NO_THROW(grid.grab());
+  const auto cell = [&](int row, int column) { return grid.model()->data(grid.model()->index(row, column)); };
+  EXPECT_EQ(cell(0, 1).toString(), "JUZGADO 1");
+  EXPECT_FALSE(cell(1, 1).isValid());
+  EXPECT_FALSE(cell(1, 2).isValid());
+  EXPECT_EQ(cell(2, 1).toString(), "JUZGADO 3");
+
+  store::MemoryDataSet request{"ped", {{"C_ORG", FieldKind::Integer, 0}}};
+  request.open();
+  DBLookupCombo bodies(request, "C_ORG", {org, "C_ORG", "X_ORG"}, prompter);
+  EXPECT_EQ(bodies.count(), 2);
+  EXPECT_EQ(prompter.shown, std::vector<std::string>{});
 }
 
 TEST_F(DataControls, GridPrintsAPagedTableWithItsHeader) {
