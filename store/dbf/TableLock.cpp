@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "store/dbf/RawFile.h"
+#include "store/dbf/TableInUse.h"
 
 namespace orq::dbf {
 namespace {
@@ -33,8 +34,8 @@ bool tryLock(int fd, off_t byte, short type) {
 
 void TableLock::holdOpen(const RawFile& dbf, bool exclusive) {
   if (!tryLock(dbf.fd(), kOpenByte, exclusive ? F_WRLCK : F_RDLCK))
-    dbf.fail(exclusive ? "cannot open exclusively: the table is in use by another process"
-                       : "cannot open: another process holds the table exclusively");
+    throw TableInUse(dbf.path(), exclusive ? "cannot open exclusively: the table is in use by another process"
+                                           : "cannot open: another process holds the table exclusively");
 }
 
 TableLock::TableLock(const RawFile& dbf, Kind kind, std::chrono::milliseconds patience) : dbf_(dbf) {

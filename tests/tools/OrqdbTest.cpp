@@ -95,6 +95,25 @@ TEST_F(OrqdbTest, StartPrintsWhatItWouldShowAndExitsOneWhenItStops) {
             "ORQ - Regional: ERROR: Al Chequear tabla - Msg: ERROR: Al reparar Mdx - Msg: No existe Archivo PED_bak.mdx");
 }
 
+// A table whose header no longer matches its file is reported as damaged, with the engine's
+// finding, not as missing; a missing table still "does not exist".
+TEST_F(OrqdbTest, StartSaysADamagedTableIsDamagedAndWhy) {
+  std::string bytes = test::readFile(folder_ / "tdel.dbf");
+  bytes[4] = 99;  // more records than the file holds
+  test::writeFile(folder_ / "tdel.dbf", bytes);
+  ToolRun run = orqdb("start " + dir());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("ORQ - Regional: La tabla tdel está dañada y no se pudo abrir. Detalle: tdel.dbf: damaged "
+                         "table header: the header counts 99 records but the file holds only 9 "),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("No existe la tabla"), std::string::npos) << run.out;
+
+  std::filesystem::remove(folder_ / "tdel.dbf");
+  run = orqdb("start " + dir());
+  EXPECT_NE(run.out.find("ORQ - Regional: No existe la tabla: tdel ."), std::string::npos) << run.out;
+}
+
 TEST(Orqdb, LegacyInstallationIsBroughtUpToDateByStart) {
   test::TempFolder folder;
   const std::string dir = folder.path().string();
