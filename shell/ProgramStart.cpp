@@ -12,6 +12,7 @@
 #include "requests/windows/Uped.h"
 #include "requests/windows/Upedp.h"
 #include "shell/ProgramWindows.h"
+#include "shell/QtSpanish.h"
 #include "shell/SingleInstance.h"
 #include "shell/UMenuReg.h"
 #include "store/windows/FReindex.h"
@@ -54,6 +55,7 @@ store::DataModuleHooks dataModuleHooks(TFMenu& menu, ProgramWindows& windows) {
 int RunVadelo(int argc, char** argv) {
   FixRegionalFormats();
   QApplication application(argc, argv);
+  InstallQtSpanish(application);
   QApplication::setApplicationName(kApplicationTitle);
   QApplication::setApplicationDisplayName(kApplicationTitle);
   QApplication::setWindowIcon(widgets::ProgramIcon());

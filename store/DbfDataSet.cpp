@@ -23,7 +23,7 @@ DbfDataSet::DbfDataSet(QString name, std::filesystem::path folder, QString table
     : DataSet(std::move(name)), folder_(std::move(folder)), tableName_(std::move(tableName)) {}
 
 void DbfDataSet::requireClosed() const {
-  if (active()) throw DataSetError(name().toStdString() + ": Cannot perform this operation on an open dataset");
+  if (active()) throw DataSetError(name().toStdString() + ": no se puede realizar esta operación en un conjunto de datos abierto");
 }
 
 void DbfDataSet::setTableName(const QString& tableName) {
@@ -49,7 +49,7 @@ void DbfDataSet::setIndexName(const QString& tag) {
 }
 
 dbf::Table& DbfDataSet::table() {
-  if (!table_) throw DataSetError(name().toStdString() + ": Cannot perform this operation on a closed dataset");
+  if (!table_) throw DataSetError(name().toStdString() + ": no se puede realizar esta operación en un conjunto de datos cerrado");
   return *table_;
 }
 
@@ -63,7 +63,7 @@ std::vector<DataSet::Column> DbfDataSet::openBackend() {
       if (QString::fromStdString(t.name).compare(indexName_, Qt::CaseInsensitive) == 0) indexColumn_ = table_->fieldIndex(t.field);
     if (indexColumn_ < 0) {
       table_.reset();
-      throw DataSetError(tableName_.toStdString() + ": no index tag " + indexName_.toStdString());
+      throw DataSetError(tableName_.toStdString() + ": no hay índice " + indexName_.toStdString());
     }
   }
   std::vector<Column> columns;

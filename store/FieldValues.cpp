@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "base/ConversionMessages.h"
 #include "base/Cp1252.h"
 #include "store/dbf/FieldCodec.h"
 
@@ -20,7 +21,7 @@ bool isNumeric(const QVariant& v) {
 }
 
 [[noreturn]] void refuse(const QString& field, const QVariant& value) {
-  throw DataSetError("'" + value.toString().toStdString() + "' is not a valid value for field '" + field.toStdString() + "'");
+  throw DataSetError(NotAValidFieldValue(value.toString(), field).toStdString());
 }
 
 }  // namespace

@@ -72,10 +72,10 @@ std::vector<DataSet::RowId> QueryDataSet::backendRows() {
 }
 
 DataSet::RowId QueryDataSet::store(std::optional<RowId>, const Row&) {
-  throw DataSetError(name().toStdString() + ": Cannot modify a read-only dataset");
+  throw DataSetError(name().toStdString() + ": no se puede modificar un conjunto de datos de sólo lectura");
 }
 
-void QueryDataSet::erase(RowId) { throw DataSetError(name().toStdString() + ": Cannot modify a read-only dataset"); }
+void QueryDataSet::erase(RowId) { throw DataSetError(name().toStdString() + ": no se puede modificar un conjunto de datos de sólo lectura"); }
 
 qint64 QueryDataSet::execSql() {
   try {

@@ -1,5 +1,6 @@
 #include "widgets/DBDateEdit.h"
 
+#include "base/ConversionMessages.h"
 #include "base/UConfigRegional.h"
 
 namespace orq::widgets {
@@ -39,7 +40,7 @@ void DBDateEdit::typed() {
 
 bool DBDateEdit::commit() {
   if (!editing() || blank() || typedDate().isValid()) return true;
-  prompter().report("'" + text() + "' is not a valid date");
+  prompter().report(NotAValidDate(text()));
   return false;
 }
 

@@ -1,6 +1,6 @@
 // DBDateEdit: a date field typed as dd/MM/yyyy. An empty edit is a null date. A complete
 // real date is written at once; a half-typed or impossible one is written nowhere: leaving
-// the edit, or saving, reports it ("'31/02/2024' is not a valid date") and the field keeps
+// the edit, or saving, reports it ("'31/02/2024' no es una fecha válida") and the field keeps
 // its value.
 #pragma once
 

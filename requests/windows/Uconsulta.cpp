@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "base/BusyCursor.h"
+#include "base/ConversionMessages.h"
 #include "requests/windows/FormRows.h"
 #include "requests/windows/TypedText.h"
 #include "requests/windows/Uped.h"
@@ -144,7 +145,7 @@ void TFConsulta::Buscar() {
         if (code.isEmpty()) break;
         bool isNumber = false;
         const int value = code.toInt(&isNumber);
-        if (!isNumber) throw std::runtime_error("'" + code.toStdString() + "' is not a valid integer value");
+        if (!isNumber) throw std::runtime_error(NotAValidInteger(code).toStdString());
         if (value > 0) runQuery(select + "c_ped=" + QString::number(value));
         break;
       }

@@ -107,7 +107,7 @@ TEST_F(LookupWindows, RequestQueryBySearchKindAndItsRefusals) {
   }
   // A code too large for an integer is refused by the conversion.
   EXPECT_EQ(search(0, "Oficiales", {{"codigo", "99999999999"}}), -1);
-  EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: '99999999999' is not a valid integer value"});
+  EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: '99999999999' no es un valor entero válido"});
 
   // Enter released in the code field empties it for the next code.
   auto& code = control<QLineEdit>(query, "codigo");
