@@ -1,27 +1,42 @@
 #!/usr/bin/env bash
-# Builds ORQ Regional, prepares the demo installation in demo/ (made with `orqdb install`
-# when missing), starts the central office simulator for its mail and web services and
-# starts Vadelo on it.
+# Builds what the demo runs (Vadelo, orqdb and the WSQ converters; ./test.sh builds the
+# tests and benchmarks), prepares the demo installation in demo/ (made with `orqdb install`
+# when missing), gives it a scanner (SANE's test backend when the machine has none), starts
+# the central office simulator for its mail and web services and starts Vadelo on it.
 # Without a display it runs on a virtual X display.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/install-packages.sh
 orq_install_packages
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORQ_BENCH=OFF >/dev/null
-ninja -C build -j "$(nproc)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build -j "$(nproc)" Vadelo orqdb bmp2wsq wsq2bmp
 
 orqdb=build/tools/orqdb/orqdb
 [ -d demo ] && ls demo/*.[dD][bB][fF] >/dev/null 2>&1 || "$orqdb" install demo
+# The demo scans its documents as whole A4 pages, as the document rule asks (the document
+# settings' own default page is 210 x 110 mm); "Configurar" of the scanner window changes it.
+[ -n "$(find demo -maxdepth 1 -iname docu.ini)" ] || printf '[Config]\r\nAbajo=297\r\n' >demo/Docu.INI
 "$orqdb" check demo >/dev/null || echo "demo/: a table needs attention (orqdb check demo)"
+
+# The scanner: the machine's own when SANE finds one (or SANE_CONFIG_DIR is set), else SANE's
+# test backend as one flatbed of 300 x 300 mm drawing a grid (its default bed, 200 mm, holds
+# no A4 page).
+if [ -z "${SANE_CONFIG_DIR:-}" ] && ! grep -q "^device" <<<"$(scanimage -L 2>/dev/null || true)"; then
+  export SANE_CONFIG_DIR="$PWD/build/sane-demo"
+  mkdir -p "$SANE_CONFIG_DIR"
+  echo test >"$SANE_CONFIG_DIR/dll.conf"
+  printf 'number_of_devices 1\ngeometry_max 300.0\ntest-picture "Grid"\n' >"$SANE_CONFIG_DIR/test.conf"
+  echo "No scanner found: the demo scans with SANE's test backend, a 300 x 300 mm flatbed drawing a grid."
+fi
 
 # The central office, simulated (tools/centralsim): the demo's mailbox on Dovecot and the
 # central address on an SMTP server, answering every request 20 seconds after it arrives, and
-# its web services and status pages on a loopback port. The demo installation's mail account,
-# web-service host (Vadelo.INI) and status-page address (url table) point at it; it stops
-# when Vadelo ends.
+# its web services and status pages on a loopback port, the demo's payment slips paid three
+# days before today. The demo installation's mail account, web-service host (Vadelo.INI) and
+# status-page address (url table) point at it; it stops when Vadelo ends.
 central=build/centralsim-demo
-mkdir -p "$central"
+/usr/bin/python3 tools/centralsim/centralsim.py demo "$central"
 /usr/bin/python3 tools/centralsim/centralsim.py serve "$central" --password clave --delay 20 \
   >"$central/ports" 2>"$central/errors" &
 central_pid=$!

@@ -30,7 +30,7 @@ TEST_F(SlipTest, TheSlipCodeSetsKindPriorityBankAndPaymentDate) {
       // The payment moment's first 10 characters are its date.
       {"B2000012345", true, "2", "2", 2, {2008, 11, 25}, {}},
       // Exempt: bank and payment date go, even the date the clerk typed.
-      {"B6000054321", true, "6", "1", {}, {}, {}},
+      {"B6000054321", true, "6", "3", {}, {}, {}},
       // A slip the service has no date for keeps the typed date, without a message.
       {"B1999999999", true, "1", "1", 2, {2026, 3, 1}, {}},
       {"B9000012345", false, "1", "1", 7, {2026, 3, 1}, {"ORQ - Regional: Error: No se pudo encontrar el tipo de tramite"}},
@@ -152,6 +152,35 @@ TEST_F(SlipTest, ThePreSendCheckShowsTheComparisonOnlyWhenTheSlipDiffers) {
   EXPECT_TRUE(rules->validar_pedido_p());
   EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: ERROR: Al intentar verificar los datos con la boleta.\r"
                                               "Mensaje: Error al intentar obtener el código de la boleta."});
+}
+
+// The demo's slips (`centralsim demo`): a personal request made on either, with the person the
+// slip names and dated today as a clerk's new one is, passes the pre-send check (the paid slip's
+// date is within the age limit, the exempt slip's kind brings its priority).
+TEST_F(SlipTest, TheDemosSlipsLetARequestMadeTodayPassThePreSendCheck) {
+  sim->useDemoSlips();
+  const struct {
+    const char *code, *surname, *name;
+    QDate birth;
+    int document;
+  } slipsOfTheDemo[] = {
+      {"B2000012345", "PEREZ GOMEZ", "JULIAN", {1979, 3, 14}, 30111222},
+      {"B6000054321", "LUNA", "MARIELA", {1981, 8, 2}, 27444555},
+  };
+  for (const auto& slip : slipsOfTheDemo) {
+    pedp().edit();
+    pedp()["F_PED"].setValue(QDate::currentDate());
+    pedp()["C_PAGO"].setValue(slip.code);
+    ASSERT_TRUE(slips->procesar_boleta(slip.code)) << slip.code;
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"X_APE1", slip.surname}, {"X_NOM1", slip.name}, {"F_NAC", slip.birth}, {"N_DOC", slip.document}})
+      pedp()[name].setValue(value);
+    dm.PostPermitted = true;
+    pedp().post();
+    shown().clear();
+    EXPECT_TRUE(rules->validar_pedido_p()) << slip.code << ": " << (shown().empty() ? "" : shown()[0]);
+    EXPECT_EQ(comparisons, 0) << slip.code;
+  }
 }
 
 }  // namespace

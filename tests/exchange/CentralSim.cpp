@@ -172,6 +172,8 @@ void CentralSim::setWebData(const QJsonObject& values) const {
   writeFile(path, QJsonDocument(data).toJson().toStdString());
 }
 
+void CentralSim::useDemoSlips() const { run({"demo", QString::fromStdString(folder_.path().string())}); }
+
 void CentralSim::webFail(const QString& mode, const QStringList& args) const {
   run(QStringList{"webfail", QString::fromStdString(folder_.path().string()), mode} + args);
 }

@@ -53,6 +53,8 @@ class CentralSim {
   void configureWeb(store::Tdm& dm, const QStringList& extraUrls = {}, int timeoutSeconds = 3) const;
   // Keys of the web side's data file replaced (slips, procedures, states, ...).
   void setWebData(const QJsonObject& values) const;
+  // `centralsim demo DIR`: the demo's payment slips, paid three days before today.
+  void useDemoSlips() const;
   // `centralsim webfail DIR MODE ARGS...`; "off" ends the failure.
   void webFail(const QString& mode, const QStringList& args = {}) const;
   // What the web side received, oldest first (method, path, soapaction, body, ...).

@@ -18,10 +18,13 @@
       prints what the central office received, one JSON object per line.
   centralsim webfail DIR MODE [--path TEXT] [--seconds S] [--megabytes M]
       makes the web side fail (modes in web.py); MODE "off" ends the failure.
+  centralsim demo DIR
+      gives the web side the demo's payment slips, paid three days before today.
 
 DIR keeps everything: state.json (ports, account), mail/ (the Maildir), received/.
 """
 import argparse
+import datetime
 import json
 import os
 import signal
@@ -128,6 +131,13 @@ def webfail(args):
     return 0
 
 
+def demo(args):
+    folder = os.path.abspath(args.dir)
+    os.makedirs(folder, exist_ok=True)
+    web.use_demo_slips(folder, datetime.date.today())
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(prog="centralsim", description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -177,6 +187,9 @@ def main():
     p.add_argument("--seconds", type=float, default=3600)
     p.add_argument("--megabytes", type=float, default=50)
     p.set_defaults(run=webfail)
+    p = commands.add_parser("demo")
+    p.add_argument("dir")
+    p.set_defaults(run=demo)
     args = parser.parse_args()
     return args.run(args)
 

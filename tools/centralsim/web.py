@@ -18,6 +18,7 @@ applies only to requests whose path or SOAP operation contains TEXT (all when ab
   html    an HTML page with content type text/html instead of the SOAP answer
   huge    a body of "megabytes" (default 50) megabytes
 Every request is logged to DIR/web-requests.jsonl (method, path, SOAPAction, body)."""
+import datetime
 import http.server
 import json
 import os
@@ -70,6 +71,18 @@ def load_json(path, default):
             return json.load(f)
     except (OSError, ValueError):
         return default
+
+
+def use_demo_slips(folder, today):
+    """Puts the demo's slips into DIR/web.json (the rest of it stays): the default slips, each
+    paid three days before today, so that a personal request made on them passes the limit on
+    the payment's age (the exempt slip keeps having no payment date)."""
+    paid = (today - datetime.timedelta(days=3)).strftime("%d/%m/%Y") + " 10:32:15"
+    slips = {code: dict(slip, fecha=paid if slip["fecha"] else "") for code, slip in DEFAULT_DATA["slips"].items()}
+    path = os.path.join(folder, "web.json")
+    data = dict(load_json(path, None) or DEFAULT_DATA, slips=slips)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
 
 
 class WebSide:

@@ -112,7 +112,7 @@ std::map<std::string, std::vector<DemoRow>> demoRows() {
       {"tdel.dbf", offences()},
       {"tram.dbf", {{{"C_TRAM", "1"}, {"C_PRIOR", "1"}, {"X_TRAM", "COMUN"}},
                     {{"C_TRAM", "2"}, {"C_PRIOR", "2"}, {"X_TRAM", "URGENTE"}},
-                    {{"C_TRAM", "6"}, {"C_PRIOR", "1"}, {"X_TRAM", "EXENTO"}}}},
+                    {{"C_TRAM", "6"}, {"C_PRIOR", "3"}, {"X_TRAM", "EXENTO"}}}},
       {"org.DBF", bodies()},
       {"url.DBF", {{{"N_PRIOR", "1"}, {"X_URL", "http://127.0.0.1:8080/orq/"}}}},
       {"usu.dbf", {{{"C_LOGIN", "admin"}, {"X_USU", "ADMINISTRADOR"}}}},
