@@ -46,8 +46,7 @@ void plantOfficial(dbf::Table& ped, int number) {
 
 // An official answer for request "@N@": resp.dat and an uncompressed grey TIFF of 200 KB.
 std::string answerMessage() {
-  std::string tiff = std::string("II*\0", 4);
-  tiff.resize(200 * 1024, '\x7f');
+  const std::string tiff = test::layoutFirstTiff(512, 400, 512 * 400);
   const std::string image = QByteArray::fromStdString(tiff).toBase64(QByteArray::Base64Encoding).toStdString();
   std::string folded;
   for (size_t at = 0; at < image.size(); at += 76) folded += image.substr(at, 76) + "\r\n";

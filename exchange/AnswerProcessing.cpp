@@ -6,6 +6,7 @@
 #include "base/FolderFile.h"
 #include "exchange/DataFile.h"
 #include "exchange/Moments.h"
+#include "imaging/checks/TiffDecoding.h"
 
 namespace orq::exchange {
 namespace {
@@ -18,12 +19,6 @@ constexpr const char* kImage = "resp.tif";
 QByteArray readAll(const std::filesystem::path& path) {
   QFile file(QString::fromStdString(path.string()));
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// An answer image must at least be a TIFF file; anything else is not stored as one.
-bool looksLikeTiff(const std::filesystem::path& path) {
-  const QByteArray start = readAll(path).left(4);
-  return start == QByteArray("II*\0", 4) || start == QByteArray("MM\0*", 4);
 }
 
 void setText(DataSet& requests, const char* field, const QString& value) {
@@ -50,6 +45,11 @@ void AnswerProcessing::journal(const QString& text) {
 
 void AnswerProcessing::showJournal() {
   if (hooks_.journal) hooks_.journal->ShowJournal();
+}
+
+void AnswerProcessing::unreadableImage(const QString& kind, int number, const QString& failure) {
+  journal("  " + kind + " " + QString::number(number) +
+          ": la imagen de la contestación (resp.tif) no se puede leer y la contestación no se aplicó: " + failure);
 }
 
 bool AnswerProcessing::locate(DataSet& requests, int number, int office) {
@@ -93,7 +93,9 @@ bool AnswerProcessing::procesar_contestacion() {
   const DataFileValues answer = DataFileValues::parse(readAll(file(kData)));
   DataSet& ped = *dm_.ped;
   const int number = answer.integer("c_ped");
-  bool applied = looksLikeTiff(file(kImage)) && locate(ped, number, answer.integer("c_reg")) &&
+  const QString imageFailure = imaging::TiffDecodingFailure(file(kImage));
+  if (!imageFailure.isEmpty()) unreadableImage("Pedido Oficial", number, imageFailure);
+  bool applied = imageFailure.isEmpty() && locate(ped, number, answer.integer("c_reg")) &&
                  apply(ped, [&] {
                    ped["N_EXPE"].setValue(answer.integer("n_expe"));
                    ped["F_CON"].setValue(Clock::today());
@@ -117,7 +119,9 @@ bool AnswerProcessing::procesar_contestacion() {
 bool AnswerProcessing::procesar_contestacion_p() {
   if (!exists(kData)) return false;
   const DataFileValues answer = DataFileValues::parse(readAll(file(kData)));
-  const bool withImage = exists(kImage) && looksLikeTiff(file(kImage));
+  const QString imageFailure = exists(kImage) ? imaging::TiffDecodingFailure(file(kImage)) : QString();
+  if (!imageFailure.isEmpty()) unreadableImage("Pedido Personal", answer.integer("c_ped"), imageFailure);
+  const bool withImage = exists(kImage) && imageFailure.isEmpty();
   DataSet& pedp = *dm_.pedp;
   const int number = answer.integer("c_ped");
   const QString state = answer.text("c_est");

@@ -65,6 +65,8 @@ class AnswerProcessing {
              bool withImage = false, bool dropStoredImage = false);
   void journal(const QString& text);
   void showJournal();
+  // The journal line of an answer whose image does not decode (it is not applied).
+  void unreadableImage(const QString& kind, int number, const QString& failure);
   bool rejection(store::DataSet& requests, const QString& kind);
   // A confirmation or a rejection: resp.dat must say `state`; the record takes it with the
   // file number and, in `reasonField` when given, the answer's x_obs.

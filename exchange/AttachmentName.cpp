@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "base/FolderFile.h"
+
 namespace orq::exchange {
 
 std::optional<QString> SafeAttachmentName(const QString& name) {
@@ -17,6 +19,26 @@ std::optional<QString> SafeAttachmentName(const QString& name) {
                                        QRegularExpression::CaseInsensitiveOption);
   if (data.match(clean).hasMatch()) return std::nullopt;
   return clean;
+}
+
+bool IsAnswerFileName(const QString& name) {
+  for (const char* answer : {"resp.dat", "resp.tif", "EstOfi.DAT", "EstPriv.DAT"})
+    if (name.compare(answer, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+bool IsProgramFile(const std::filesystem::path& folder, const QString& name) {
+  static const QRegularExpression own(
+      R"(^((h|d|c|z)p?\d+\.\d+|.*\.(dbf|dbt|mdx|ndx|ini|exe|dll|com|bat|cmd|sh|so)|vadelo|tactora|orqdb|bmp2wsq|wsq2bmp|)"
+      R"(fmodelo\.bemepe|amputado\.bmp|docu\.tif|huella\.tif|ficha\.tif|ficha\.bmp|logp\.txt|vadelolog\.log|cuerpo\.html)$)",
+      QRegularExpression::CaseInsensitiveOption);
+  if (own.match(name).hasMatch()) return true;
+  std::error_code failed;
+  const std::filesystem::path existing = folderFile(folder, name.toStdString());
+  const auto permissions = std::filesystem::status(existing, failed).permissions();
+  return !failed && std::filesystem::is_regular_file(existing, failed) &&
+         (permissions & (std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+                         std::filesystem::perms::others_exec)) != std::filesystem::perms::none;
 }
 
 }  // namespace orq::exchange

@@ -3,13 +3,27 @@
 // control characters go, and a name that is empty, a dot name, or that of a table, memo or
 // index file is refused, so that no attachment is ever written outside the folder or over the
 // program's own data.
+//
+// The reception writes only the answer files into the folder; a clerk saving an attachment
+// there is kept off the program's own files (IsProgramFile).
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <optional>
 
 namespace orq::exchange {
 
 std::optional<QString> SafeAttachmentName(const QString& name);
+
+// resp.dat, resp.tif, EstOfi.DAT or EstPriv.DAT, in any case: the files answer processing reads.
+bool IsAnswerFileName(const QString& name);
+
+// True when a file of this name in the program folder `folder` belongs to the program: a
+// table, memo or index; a program (Vadelo, Tactora, orqdb, bmp2wsq, wsq2bmp, any file with
+// an extension of programs, or any executable file there); a stored request file (h1.12,
+// dp77.112, c1.12, ...); a setting or installed picture (.INI, fmodelo.bemepe, amputado.bmp);
+// a working file of the windows (docu.tif, huella.tif, logp.txt, the operations log).
+bool IsProgramFile(const std::filesystem::path& folder, const QString& name);
 
 }  // namespace orq::exchange

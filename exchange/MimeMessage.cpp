@@ -4,6 +4,8 @@
 #include <vmime/contentDispositionField.hpp>
 #include <vmime/contentTypeField.hpp>
 
+#include "exchange/MimeShape.h"
+
 namespace orq::exchange::mime {
 namespace {
 
@@ -131,6 +133,7 @@ QString partText(const MessagePart& part) {
 }
 
 std::shared_ptr<vmime::message> parseMessage(const std::string& raw) {
+  if (const QString refusal = MessageShapeRefusal(raw); !refusal.isEmpty()) throw std::runtime_error(refusal.toStdString());
   auto message = std::make_shared<vmime::message>();
   message->parse(raw);
   return message;

@@ -35,6 +35,8 @@ std::vector<MessagePart> leafParts(const std::shared_ptr<const vmime::message>& 
 std::string partBytes(const MessagePart& part);
 QString partText(const MessagePart& part);
 
+// A message nested deeper or holding more parts than any real mail is refused before the
+// library reads it (MimeShape.h): std::runtime_error with the reason.
 std::shared_ptr<vmime::message> parseMessage(const std::string& raw);
 
 QString toQString(const std::string& utf8);

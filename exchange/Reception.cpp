@@ -112,9 +112,14 @@ int Reception::RecibirMsgIndyToOrq(int number, QString& error) {
       if (!BorroAdjuntosTempEnDisco(folder, failure))
         throw StepFailure("No se pudo eliminar adjuntos temporales en disco:" + failure);
       step("BorroAdjuntosTempEnDisco OK");
-      if (!mail_.SaveAllAttachToPath(number, folder, failure))
+      QStringList notAnswerFiles;
+      if (!mail_.SaveAllAttachToPath(number, folder, failure, &notAnswerFiles))
         throw StepFailure("No se pudo guardar adjuntos en disco:" + failure);
       step("SaveAllAttachToPath OK");
+      for (const QString& name : notAnswerFiles)
+        if (answers_.hooks().journal)
+          answers_.hooks().journal->AddLine(MomentText() + " - Mensaje \"" + header.Subject + "\": el adjunto \"" + name +
+                                            "\" no es un archivo de contestación y no se guardó");
       if (!ProcesaMsgIndyToORQ(header.Subject, failure))
         throw StepFailure("No se pudo procesar el mensaje en la base ORQ: " + failure);
       step("ProcesaMsgIndyToORQ OK");

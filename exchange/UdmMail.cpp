@@ -315,8 +315,9 @@ bool TdmMail::SaveAttachToFile(int number, int attachmentIndex, const QString& p
   return false;
 }
 
-bool TdmMail::SaveAllAttachToPath(int number, const QString& folder, QString& error) {
+bool TdmMail::SaveAllAttachToPath(int number, const QString& folder, QString& error, QStringList* notAnswerFiles) {
   error.clear();
+  if (notAnswerFiles) notAnswerFiles->clear();
   try {
     const auto message = retrieveParsed(number, false, "Error RetrieveMail:");
     const QString type = mime::readHeader(*message->getHeader()).ContentType.toLower();
@@ -327,11 +328,14 @@ bool TdmMail::SaveAllAttachToPath(int number, const QString& folder, QString& er
     for (const mime::MessagePart& part : mime::leafParts(message)) {
       if (several && !part.attachment) continue;
       const std::optional<QString> name = SafeAttachmentName(part.filename);
-      if (!name) throw std::runtime_error("Nombre de adjunto no válido: \"" + part.filename.toStdString() + "\"");
-      const auto existing = files.matches(name->toStdString());
-      const std::filesystem::path target = existing.empty() ? into / name->toStdString() : existing.front();
-      removeExisting(target);
-      writeFile(target, mime::partBytes(part));
+      if (name && IsAnswerFileName(*name)) {
+        const auto existing = files.matches(name->toStdString());
+        const std::filesystem::path target = existing.empty() ? into / name->toStdString() : existing.front();
+        removeExisting(target);
+        writeFile(target, mime::partBytes(part));
+      } else if (notAnswerFiles) {
+        *notAnswerFiles << part.filename;
+      }
       if (!several) break;
     }
     return true;

@@ -63,7 +63,9 @@ class TdmMail : public QObject {
   bool GetHeadMail(int number, THeaderMsg& header, QString& error);
   bool GetMail(int number, QStringList& lines);
   bool SaveAttachToFile(int number, int attachmentIndex, const QString& path);
-  bool SaveAllAttachToPath(int number, const QString& folder, QString& error);
+  // Writes the message's answer files (resp.dat, resp.tif, EstOfi.DAT, EstPriv.DAT) into
+  // `folder`; any other attachment is not written there, its name going to `notAnswerFiles`.
+  bool SaveAllAttachToPath(int number, const QString& folder, QString& error, QStringList* notAnswerFiles = nullptr);
   bool DeleteMail(int number, QString& error);
   bool ForwardMail(int number, const QString& address, QString& error);
   bool SendMail(const THeaderMsg& header, const QStringList& body, QString& error, const QStringList& attachmentPaths);

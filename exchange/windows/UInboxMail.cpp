@@ -40,6 +40,21 @@ class MessageViewer : public QTextBrowser {
   QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
+// True (after saying so) when `path` names a file of the program in its folder: an
+// attachment never replaces the tables, stored requests, programs or settings.
+bool refusedAsProgramFile(const std::filesystem::path& folder, const QString& path, Prompter& prompter) {
+  const std::filesystem::path target = path.toStdString();
+  std::error_code failed;
+  if (std::filesystem::weakly_canonical(target.parent_path(), failed) != std::filesystem::weakly_canonical(folder, failed))
+    return false;
+  const QString name = QString::fromStdString(target.filename().string());
+  if (!IsProgramFile(folder, name)) return false;
+  prompter.message("No se puede guardar el adjunto como \"" + name +
+                   "\": es un archivo del programa (tablas, pedidos guardados, programas o configuración).\r"
+                   "Elija otro nombre o carpeta.");
+  return true;
+}
+
 }  // namespace
 
 TFInboxMail::TFInboxMail(TdmMail& mail, Reception& reception, InboxCompanions companions, QWidget* parent)
@@ -313,6 +328,7 @@ void TFInboxMail::SaveAttach() {
   const QString path = AskSavePath(proposed);
   if (path.isEmpty()) return;
   Prompter& prompter = mail_.dataModule().prompter();
+  if (refusedAsProgramFile(mail_.dataModule().folder(), path, prompter)) return;
   if (mail_.SaveAttachToFile(currentNumber(), (*mail_.Attachments)["index"].asInteger(), path))
     prompter.message("Adjunto guardados en " + path);
   else
@@ -329,6 +345,7 @@ void TFInboxMail::OpenAttach() {
   const QString lower = path.toLower();
   if (!lower.contains(".dat") && !lower.contains(".txt") && !lower.contains(".tif"))
     return prompter.message("Desde esta aplicación, solo se pueden visualizar \radjuntos de tipo .dat .txt .tif");
+  if (refusedAsProgramFile(mail_.dataModule().folder(), path, prompter)) return;
   {
     BusyCursor busy;
     if (!mail_.SaveAttachToFile(currentNumber(), (*mail_.Attachments)["index"].asInteger(), path))

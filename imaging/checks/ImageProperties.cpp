@@ -5,11 +5,11 @@
 #include <tiffio.h>
 
 #include <cmath>
-#include <cstdarg>
 #include <memory>
 #include <string>
 
 #include "imaging/checks/JpegQuality.h"
+#include "imaging/checks/QuietTiff.h"
 
 namespace orq::imaging {
 namespace {
@@ -19,24 +19,6 @@ constexpr int kMostPages = 4096;
 constexpr uint64_t kMostPiecesPerPage = uint64_t(1) << 24;
 // The quantisation tables sit at the start of a page's JPEG stream.
 constexpr tmsize_t kJpegHeadBytes = 64 * 1024;
-constexpr tmsize_t kMostAllocation = 64 * 1024 * 1024;
-
-int ignoreMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
-struct TiffCloser {
-  void operator()(TIFF* tif) const { TIFFClose(tif); }
-};
-using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
-
-TiffFile openQuietly(const std::filesystem::path& file) {
-  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-  TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreMessage, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreMessage, nullptr);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMostAllocation);
-  TiffFile tif(TIFFOpenExt(file.c_str(), "r", options));
-  TIFFOpenOptionsFree(options);
-  return tif;
-}
 
 PageType pageTypeOf(uint16_t photometric, uint16_t bits, uint16_t samples) {
   switch (photometric) {

@@ -8,7 +8,8 @@
 
 namespace orq::imaging {
 
-// Every page of `file`, each fitted into its sheet; nothing when the file does not exist.
+// Every page of `file`, each fitted into its sheet; nothing when the file does not exist. A
+// file whose pages do not all decode is not printed (no blank sheets): a message says why.
 void printImageFile(const QString& file, const QString& title, Prompter& prompter, QWidget* parent = nullptr);
 
 class TFImgPrn : public QDialog {

@@ -61,9 +61,10 @@ TEST(AttachmentName, OnlyANameInTheFolderAndNeverATable) {
 
 class AnswerProcessingTest : public MailFixture {
  protected:
+  const std::string answerImage = test::layoutFirstTiff(64, 48, 64 * 48);
   void answer(const std::string& data, bool image = true) {
     writeFile(file("resp.dat"), "[DATA]\r\n" + data);
-    if (image) writeFile(file("resp.tif"), std::string("II*\0answer-image", 16));
+    if (image) writeFile(file("resp.tif"), answerImage);
   }
   store::DataSet& official(int number) {
     showOfficial(number);
@@ -99,7 +100,7 @@ TEST_F(AnswerProcessingTest, OfficialAnswerConfirmationAndRejection) {
   EXPECT_TRUE(ped["M_CONTESTA"].asBoolean());
   EXPECT_EQ(ped["F_CON"].asDate(), kToday);
   EXPECT_EQ(ped["N_EXPE"].asInteger(), 802);
-  EXPECT_EQ(test::readFile(file("c5.12")), std::string("II*\0answer-image", 16));
+  EXPECT_EQ(test::readFile(file("c5.12")), answerImage);
   EXPECT_FALSE(exists("resp.dat") || exists("resp.tif"));
 
   answer("c_ped=6\r\nc_reg=12\r\nn_expe=803\r\nc_est=R\r\nx_obs=FALTA FIRMA DEL JUEZ\r\n", false);
@@ -154,7 +155,7 @@ TEST_F(AnswerProcessingTest, PersonalAnswersByState) {
 
   answer("c_ped=22\r\nc_reg=112\r\nn_expe=902\r\nc_est=C\r\nc_res=S\r\n");
   EXPECT_TRUE(answers->procesar_contestacion_p());
-  EXPECT_EQ(test::readFile(file("cp22.112")), std::string("II*\0answer-image", 16));
+  EXPECT_EQ(test::readFile(file("cp22.112")), answerImage);
   EXPECT_TRUE(journal.lines.filter("Pedido Personal 22 Contestado").size() == 1);
 
   answer("c_ped=22\r\nc_reg=112\r\nn_expe=902\r\nc_est=Z\r\n", false);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/Clock.h"
 #include "exchange/AnswerProcessing.h"
 #include "exchange/Reception.h"
@@ -26,6 +29,20 @@ class RecordingJournal : public ActivityJournal {
 };
 
 inline const QDate kToday{2026, 3, 10};
+
+// A message of `levels` multipart/mixed bodies one inside the other around one text part.
+inline std::string NestedMessage(int levels, const std::string& subject = "CONFIRMO") {
+  std::string opening, closing;
+  std::vector<std::string> closings;
+  for (int level = 1; level <= levels; ++level) {
+    const std::string boundary = "nivel" + std::to_string(level);
+    opening += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n--" + boundary + "\r\n";
+    closings.push_back("--" + boundary + "--\r\n");
+  }
+  for (auto it = closings.rbegin(); it != closings.rend(); ++it) closing += *it;
+  return "From: central@orq-central.test\r\nTo: regional12@orq-central.test\r\nSubject: " + subject +
+         "\r\nMIME-Version: 1.0\r\n" + opening + "Content-Type: text/plain\r\n\r\nhola\r\n" + closing;
+}
 
 // The fixed network identity of the test workstation.
 inline NetworkAdapters testIdentity() { return {"00:1A:2B:3C:4D:5E", "192.0.2.15", "PUESTO-07"}; }

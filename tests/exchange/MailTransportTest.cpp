@@ -92,7 +92,7 @@ TEST_F(MailTransportTest, SingleAttachmentMessageIsSavedUnderItsDispositionName)
   EXPECT_EQ(readFile(file("resp.dat")), "[DATA]\r\nc_ped=5\r\n");
 }
 
-TEST_F(MailTransportTest, AttachmentNamesFromTheMailStayInTheFolderAndOffTheTables) {
+TEST_F(MailTransportTest, OnlyAnswerFilesReachTheFolderWhateverTheirNames) {
   start();
   const auto part = [](const std::string& name, const std::string& body) {
     return "--B\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"" + name +
@@ -101,25 +101,22 @@ TEST_F(MailTransportTest, AttachmentNamesFromTheMailStayInTheFolderAndOffTheTabl
   const std::string head =
       "From: central@orq-central.test\r\nTo: regional12@orq-central.test\r\nSubject: CONFIRMO\r\nMIME-Version: 1.0\r\n"
       "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n";
-  sim->dropRaw(head + part("../../fuera.dat", "escape") + part("/tmp/absoluto.dat", "abs") + part("C:\\\\x\\\\win.dat", "win") +
-               "--B--\r\n");
-  sim->dropRaw(head + part("PED.DBF", "not a table") + "--B--\r\n");
-  sim->dropRaw(head + part("", "no name") + "--B--\r\n");
+  sim->dropRaw(head + part("../../resp.dat", "escape") + part("/tmp/EstOfi.dat", "abs") + part("C:\\\\x\\\\RESP.TIF", "win") +
+               part("PED.DBF", "not a table") + part("", "no name") + part("h1.12", "not a card") + "--B--\r\n");
   const auto before = readFile(file("PED.DBF"));
   const QString folder = QString::fromStdString(install.folder.path().string());
   QString error;
   int count = 0;
   ASSERT_TRUE(mail->GetTotMsgInbox(count, error));
-  ASSERT_TRUE(mail->SaveAllAttachToPath(1, folder, error)) << error.toStdString();
-  EXPECT_EQ(readFile(file("fuera.dat")), "escape");
-  EXPECT_EQ(readFile(file("absoluto.dat")), "abs");
-  EXPECT_EQ(readFile(file("win.dat")), "win");
-  EXPECT_FALSE(std::filesystem::exists(install.folder.path().parent_path().parent_path() / "fuera.dat"));
-  for (int number : {2, 3}) {
-    EXPECT_FALSE(mail->SaveAllAttachToPath(number, folder, error));
-    EXPECT_TRUE(error.startsWith("ERROR SaveAllAttachToPath: Nombre de adjunto no válido")) << error.toStdString();
-  }
+  QStringList notAnswerFiles;
+  ASSERT_TRUE(mail->SaveAllAttachToPath(1, folder, error, &notAnswerFiles)) << error.toStdString();
+  EXPECT_EQ(readFile(file("resp.dat")), "escape");
+  EXPECT_EQ(readFile(file("EstOfi.dat")), "abs");
+  EXPECT_EQ(readFile(file("RESP.TIF")), "win");
+  EXPECT_FALSE(std::filesystem::exists(install.folder.path().parent_path().parent_path() / "resp.dat"));
+  EXPECT_EQ(notAnswerFiles, (QStringList{"PED.DBF", "", "h1.12"}));
   EXPECT_EQ(readFile(file("PED.DBF")), before);
+  EXPECT_FALSE(exists("h1.12"));
 }
 
 TEST_F(MailTransportTest, SendMailReplacesTheFirstFullStopAndUsesTheOfficeAddress) {

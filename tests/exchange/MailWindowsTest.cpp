@@ -109,6 +109,45 @@ TEST_F(MailWindowsTest, InboxForwardsToTheAddressTyped) {
   EXPECT_EQ(received[0]["rcpt_tos"].toArray().first().toString(), "jefatura@orq-central.test");
 }
 
+TEST_F(MailWindowsTest, AnAttachmentNeverReplacesAFileOfTheProgram) {
+  plantOfficial(1);
+  start();
+  card("h1.12");
+  test::writeFile(file("bmp2wsq"), "#!/bin/sh\n");
+  std::filesystem::permissions(file("bmp2wsq"), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+  const auto central = install.folder / "central";
+  std::filesystem::create_directory(central);
+  test::writeFile(central / "docu.tif", "no es la documentación");
+  sim->drop("ADJUNTOS", {central / "docu.tif"});
+  const std::vector<std::string> own = {"h1.12", "PED.DBF", "fmodelo.bemepe", "Vadelo.INI", "bmp2wsq", "c1.12", "conversor"};
+  test::writeFile(file("conversor"), "#!/bin/sh\n");
+  std::filesystem::permissions(file("conversor"), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+  std::map<std::string, std::string> before;
+  for (const std::string& name : own)
+    if (exists(name)) before[name] = readFile(file(name));
+  openWindows();
+  inbox->CheckMail();
+  inbox->Retrieve();
+  ASSERT_EQ(mail->Attachments->recordCount(), 1);
+  for (const std::string& name : own) {
+    inbox->AskSavePath = [&](const QString&) { return QString::fromStdString(file(name).string()); };
+    inbox->SaveAttach();
+    EXPECT_EQ(install.prompter.shown.back(),
+              "ORQ - Regional: No se puede guardar el adjunto como \"" + name +
+                  "\": es un archivo del programa (tablas, pedidos guardados, programas o configuración).\rElija otro "
+                  "nombre o carpeta.");
+  }
+  for (const auto& [name, bytes] : before) EXPECT_EQ(readFile(file(name)), bytes) << name;
+  EXPECT_FALSE(exists("c1.12"));
+  inbox->OpenAttach();  // docu.tif: the documentation window's working file
+  EXPECT_TRUE(QString::fromStdString(install.prompter.shown.back()).contains("\"docu.tif\": es un archivo del programa"));
+  EXPECT_FALSE(exists("docu.tif"));
+  EXPECT_TRUE(opened.isEmpty());
+  inbox->AskSavePath = [&](const QString&) { return QString::fromStdString(file("copia-docu.tif").string()); };
+  inbox->SaveAttach();
+  EXPECT_EQ(readFile(file("copia-docu.tif")), "no es la documentación");
+}
+
 TEST_F(MailWindowsTest, AccountWindowStoresPortsAndTheClientChoice) {
   start();
   openWindows();

@@ -224,5 +224,80 @@ TEST_F(ReceptionTest, ARefusedSendMarksNothingSent) {
   EXPECT_EQ((*dm.ped)["C_EST"].asString(), "E");
 }
 
+TEST_F(ReceptionTest, ADeeplyNestedMessageIsRefusedUnreadAndTheRunGoesOn) {
+  plantOfficial(5, {{"C_EST", std::string("E")}});
+  start();
+  sim->dropRaw(NestedMessage(5000));             // an answer's subject: its files would be saved
+  sim->dropRaw(NestedMessage(5000, "BOLETIN"));  // any other subject: it would be forwarded
+  sim->answer({"confirm", "5", "12", "--n-expe", "700"});
+  reception->ProcesarCorreo();
+  EXPECT_EQ(lastStatus(), "Total mensajes de correo: Procesados: 1 - No procesados: 2 - Reenviados: 0 ");
+  reception->ProcesarCorreo();
+  EXPECT_EQ(lastStatus(), "Total mensajes de correo: Procesados: 0 - No procesados: 2 - Reenviados: 0 ");
+  EXPECT_EQ(sim->mailboxCount(), 2);
+  EXPECT_TRUE(sim->received().empty());
+  EXPECT_EQ(journal.lines.filter(" - Error al procesar correo: ").filter("anidadas en más de 20 niveles").size(), 4)
+      << journal.lines.join('\n').toStdString();
+  showOfficial(5);
+  EXPECT_EQ((*dm.ped)["C_EST"].asString(), "T");
+}
+
+TEST_F(ReceptionTest, AnAnswerWritesOnlyItsAnswerFilesIntoTheProgramFolder) {
+  plantOfficial(1, {{"C_EST", std::string("E")}});
+  start();
+  card("h1.12");
+  test::writeFile(file("fmodelo.bemepe"), "plantilla de la ficha");
+  test::writeFile(file("bmp2wsq"), "#!/bin/sh\necho conversor\n");
+  const std::vector<std::string> own = {"h1.12", "fmodelo.bemepe", "bmp2wsq"};
+  std::map<std::string, std::string> before;
+  for (const std::string& name : own) before[name] = readFile(file(name));
+  const auto central = install.folder / "central";
+  std::filesystem::create_directory(central);
+  test::writeFile(central / "RESP.DAT", "[DATA]\r\nc_ped=1\r\nc_reg=12\r\nn_expe=700\r\nc_est=T\r\n");
+  std::vector<std::filesystem::path> attachments = {central / "RESP.DAT"};
+  for (const std::string& name : own) {
+    test::writeFile(central / name, "reemplazo");
+    attachments.push_back(central / name);
+  }
+  sim->drop("CONFIRMO", attachments);
+  reception->ProcesarCorreo();
+  EXPECT_EQ(lastStatus(), "Total mensajes de correo: Procesados: 1 - No procesados: 0 - Reenviados: 0 ");
+  for (const std::string& name : own) EXPECT_EQ(readFile(file(name)), before[name]) << name;
+  const QStringList notSaved = journal.lines.filter("no es un archivo de contestación y no se guardó");
+  ASSERT_EQ(notSaved.size(), 3) << journal.lines.join('\n').toStdString();
+  EXPECT_TRUE(notSaved[0].endsWith(" - Mensaje \"CONFIRMO\": el adjunto \"h1.12\" no es un archivo de contestación y no se "
+                                   "guardó"));
+  showOfficial(1);
+  EXPECT_EQ((*dm.ped)["C_EST"].asString(), "T");
+}
+
+TEST_F(ReceptionTest, AnAnswerImageThatDoesNotDecodeIsNotAppliedAndStays) {
+  plantOfficial(1, {{"C_EST", std::string("T")}, {"N_EXPE", 700.0}});
+  start();
+  documents("c1.12");  // an earlier answer image
+  const std::string stored = readFile(file("c1.12"));
+  const auto central = install.folder / "central";
+  std::filesystem::create_directory(central);
+  test::writeFile(central / "resp.dat", "[DATA]\r\nc_ped=1\r\nc_reg=12\r\nn_expe=815\r\n");
+  const std::string claiming = test::layoutFirstTiff(65000, 65000, 48);
+  ASSERT_EQ(claiming.size(), 222u);
+  test::writeFile(central / "resp.tif", claiming);
+  sim->drop(dm.GetAmb("x_msgexp"), {central / "resp.dat", central / "resp.tif"});
+  reception->ProcesarCorreo();
+  EXPECT_EQ(lastStatus(), "Total mensajes de correo: Procesados: 0 - No procesados: 1 - Reenviados: 0 ");
+  EXPECT_EQ(sim->mailboxCount(), 1);
+  EXPECT_EQ(readFile(file("c1.12")), stored);
+  showOfficial(1);
+  EXPECT_EQ((*dm.ped)["C_EST"].asString(), "T");
+  EXPECT_EQ((*dm.ped)["N_EXPE"].asInteger(), 700);
+  EXPECT_FALSE((*dm.ped)["M_CONTESTA"].asBoolean());
+  EXPECT_EQ(journal.lines.filter("  Pedido Oficial 1: la imagen de la contestación (resp.tif) no se puede leer y la "
+                                 "contestación no se aplicó: la página 1 dice medir 65000 × 65000 puntos")
+                .size(),
+            1)
+      << journal.lines.join('\n').toStdString();
+  EXPECT_EQ(journal.lines.filter("Error al procesar pedido oficial contestado").size(), 1);
+}
+
 }  // namespace
 }  // namespace orq::exchange

@@ -8,10 +8,12 @@ target_compile_definitions(orq_test_centralsim PRIVATE
 
 add_executable(exchange_tests
   ${CMAKE_CURRENT_LIST_DIR}/AnswerFilesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MimeShapeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PackageTest.cpp
   support/QtTestMain.cpp
 )
-target_link_libraries(exchange_tests orq_exchange orq_requests orq_install orq_test_centralsim PkgConfig::ORQ_TIFF)
+target_link_libraries(exchange_tests orq_exchange orq_requests orq_install orq_test_centralsim PkgConfig::ORQ_TIFF
+  PkgConfig::ORQ_VMIME)
 gtest_discover_tests(exchange_tests)
 
 add_executable(mail_integration_tests

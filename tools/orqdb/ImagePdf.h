@@ -6,7 +6,7 @@
 
 namespace orq::tools {
 
-// Writes the PDF; false when the image cannot be read.
+// Writes the PDF; false (and no PDF) when a page of the image does not decode.
 bool ImageToPdf(const QString& image, const QString& pdf);
 
 }  // namespace orq::tools

@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include "imaging/checks/ImageRules.h"
+#include "imaging/checks/TiffDecoding.h"
 #include "tests/imaging/checks/TiffFiles.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
@@ -173,23 +174,7 @@ TEST_F(ImageRulesTest, MissingForeignAndDamagedFilesNeverPass) {
 
 // An uncompressed grey card of 1200 × 600 with its layout before its data, as some scanners
 // write it; cut, it loses part of its pixels but keeps the layout.
-std::string layoutFirstTiff() {
-  constexpr uint32_t width = 1200, height = 600, entries = 12, dataAt = 8 + 2 + entries * 12 + 4 + 16;
-  std::string bytes = "II";
-  const auto u16 = [&](uint32_t v) { bytes += char(v & 0xFF), bytes += char(v >> 8 & 0xFF); };
-  const auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
-  const auto entry = [&](uint16_t tag, uint16_t type, uint32_t value) {
-    u16(tag), u16(type), u32(1);
-    type == 3 ? (u16(value), u16(0)) : u32(value);
-  };
-  u16(42), u32(8), u16(entries);
-  entry(256, 4, width), entry(257, 4, height), entry(258, 3, 8), entry(259, 3, 1), entry(262, 3, 1);
-  entry(273, 4, dataAt), entry(277, 3, 1), entry(278, 4, height), entry(279, 4, width * height);
-  entry(282, 5, dataAt - 16), entry(283, 5, dataAt - 8), entry(296, 3, 2);
-  u32(0);
-  u32(300), u32(1), u32(300), u32(1);
-  return bytes + std::string(width * height, '\x80');
-}
+std::string layoutFirstTiff() { return test::layoutFirstTiff(1200, 600, 1200 * 600); }
 
 TEST_F(ImageRulesTest, APageWhoseDataIsCutShortIsNoTiff) {
   const auto file = folder / "scan.tif";
@@ -198,6 +183,29 @@ TEST_F(ImageRulesTest, APageWhoseDataIsCutShortIsNoTiff) {
   EXPECT_EQ(shownFor(file, verificar_ficha), "La huella debe utilizar la compresión JPEG");
   test::writeFile(file, whole.substr(0, whole.size() - 1000));
   EXPECT_EQ(shownFor(file, verificar_ficha), kCardTiff);
+}
+
+TEST_F(ImageRulesTest, AnImageDecodesOnlyWhenEveryPageDoesWithinTheSizeOfAScannedPage) {
+  const auto file = folder / "resp.tif";
+  test::writeTiff(file, {test::a4GreyPage(), test::a4Group4Page()});
+  const std::string twoPages = test::readFile(file);
+  const std::pair<std::string, QString> cases[] = {
+      {twoPages, ""},
+      {layoutFirstTiff(), ""},
+      {test::layoutFirstTiff(65000, 65000, 48), "la página 1 dice medir 65000 × 65000 puntos, más que cualquier página escaneada"},
+      {test::layoutFirstTiff(kWidestPageSide + 1, 10, (kWidestPageSide + 1) * 10),
+       "la página 1 dice medir 20001 × 10 puntos, más que cualquier página escaneada"},
+      {test::layoutFirstTiff(8000, 8000, 8000), "la página 1 dice medir 8000 × 8000 puntos, más que cualquier página escaneada"},
+      {layoutFirstTiff().substr(0, 1200 * 600 / 2), "los datos de la página 1 están dañados o incompletos"},
+      // libtiff writes each page's layout after its data: the second page's layout is lost.
+      {twoPages.substr(0, twoPages.size() - 20), "la página 2 está dañada"},
+      {"II*\0 not a tiff at all", "no es un archivo TIFF que se pueda leer"},
+  };
+  ASSERT_EQ(test::layoutFirstTiff(65000, 65000, 48).size(), 222u);
+  for (const auto& [bytes, failure] : cases) {
+    test::writeFile(file, bytes);
+    EXPECT_EQ(TiffDecodingFailure(file), failure) << bytes.size();
+  }
 }
 
 struct ToolRun {

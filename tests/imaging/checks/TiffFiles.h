@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "imaging/checks/JpegQuality.h"
@@ -66,6 +67,27 @@ inline void writeTiff(const std::filesystem::path& file, const std::vector<TiffP
     TIFFWriteDirectory(tif);
   }
   TIFFClose(tif);
+}
+
+// An uncompressed 8-bit grey page of width × height at 300 dpi with its layout before its
+// data, as some scanners write it, followed by `dataBytes` bytes of pixels: fewer than the page
+// needs make a file cut short, or a small file that merely claims a size.
+inline std::string layoutFirstTiff(uint32_t width, uint32_t height, size_t dataBytes) {
+  constexpr uint32_t entries = 12, dataAt = 8 + 2 + entries * 12 + 4 + 16;
+  std::string bytes = "II";
+  const auto u16 = [&](uint32_t v) { bytes += char(v & 0xFF), bytes += char(v >> 8 & 0xFF); };
+  const auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+  const auto entry = [&](uint16_t tag, uint16_t type, uint32_t value) {
+    u16(tag), u16(type), u32(1);
+    type == 3 ? (u16(value), u16(0)) : u32(value);
+  };
+  u16(42), u32(8), u16(entries);
+  entry(256, 4, width), entry(257, 4, height), entry(258, 3, 8), entry(259, 3, 1), entry(262, 3, 1);
+  entry(273, 4, dataAt), entry(277, 3, 1), entry(278, 4, height), entry(279, 4, uint32_t(uint64_t(width) * height));
+  entry(282, 5, dataAt - 16), entry(283, 5, dataAt - 8), entry(296, 3, 2);
+  u32(0);
+  u32(300), u32(1), u32(300), u32(1);
+  return bytes + std::string(dataBytes, '\x80');
 }
 
 }  // namespace orq::test
