@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds ORQ Regional and runs every test: the normal build with warnings as errors, every
 # test again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run
-# of the readers of outside input (tables, images, WSQ, mail answers, web-service answers).
+# of the readers of outside input (tables, images, WSQ, mail answers, the MIME structure of
+# mail, web-service answers).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/install-packages.sh

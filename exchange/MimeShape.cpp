@@ -141,9 +141,14 @@ class ShapeScan {
     int delimiters = 0;
   };
 
-  bool overBounds() const { return shape_.depth > kMostNestingLevels || shape_.parts > kMostParts; }
+  bool overBounds() const {
+    return shape_.depth > kMostNestingLevels || shape_.parts > kMostParts || shape_.multipartFields > kMostParts ||
+           shape_.dashLines > kMostDashLines;
+  }
 
   void line(std::string_view text) {
+    countFields(text);
+    if (text.substr(0, 2) == "--") ++shape_.dashLines;
     if (text.substr(0, 2) == "--" && delimiter(text.substr(2))) return;
     if (!inHeader_) return;
     std::string_view content = text;
@@ -158,6 +163,26 @@ class ShapeScan {
     if (colon != std::string_view::npos && lowered(trimmed(content.substr(0, colon))) == "content-type") {
       gathering_ = true;
       field_ = content.substr(colon + 1);
+    }
+  }
+
+  // Counts the Content-Type fields that say multipart, wherever they stand: a field opens at
+  // the start of a line with its name (blanks may precede the colon) and goes on over the
+  // lines that start with a blank.
+  void countFields(std::string_view text) {
+    const bool continued = !text.empty() && (text.front() == ' ' || text.front() == '\t');
+    if (!continued) {
+      openField_ = false;
+      const size_t nameEnd = text.find_first_of(": \t\r\n");
+      if (nameEnd == std::string_view::npos || lowered(text.substr(0, nameEnd)) != "content-type") return;
+      const size_t colon = text.find_first_not_of(" \t", nameEnd);
+      if (colon == std::string_view::npos || text[colon] != ':') return;
+      openField_ = true;
+      text.remove_prefix(colon + 1);
+    }
+    if (openField_ && lowered(text).find("multipart") != std::string::npos) {
+      ++shape_.multipartFields;
+      openField_ = false;
     }
   }
 
@@ -225,6 +250,7 @@ class ShapeScan {
   MessageShape shape_;
   std::vector<Level> levels_;
   bool inHeader_ = true;
+  bool openField_ = false;  // within a Content-Type field not yet seen to say multipart
   bool gathering_ = false;
   std::string field_;
   ContentType headerType_;
@@ -238,7 +264,8 @@ QString MessageShapeRefusal(std::string_view raw) {
   const MessageShape shape = ScanMessageShape(raw);
   if (shape.depth > kMostNestingLevels)
     return QString("El mensaje tiene partes MIME anidadas en más de %1 niveles: no se lee").arg(kMostNestingLevels);
-  if (shape.parts > kMostParts) return QString("El mensaje tiene más de %1 partes MIME: no se lee").arg(kMostParts);
+  if (shape.parts > kMostParts || shape.multipartFields > kMostParts || shape.dashLines > kMostDashLines)
+    return QString("El mensaje tiene más de %1 partes MIME: no se lee").arg(kMostParts);
   return {};
 }
 

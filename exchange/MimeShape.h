@@ -16,7 +16,15 @@
 // closes that body, a multipart body without a boundary parameter takes the first "--" line
 // as its boundary, and a multipart body without any boundary line is read as one part whose
 // header opens the body. Where it cannot tell, it counts more levels or parts, never fewer.
-// Its cost is one pass over the text with at most kMostNestingLevels comparisons per line.
+//
+// Should a hostile message still lead the scan and the library to read a boundary
+// differently, two counts that depend on no boundary bound the library's work: every
+// multipart body it builds has a header line "Content-Type: multipart/..." at the start of a
+// line of its own, and every part it builds follows a line starting with "--" or opens a
+// multipart body. At most kMostParts of the first and kMostDashLines of the second are let
+// through: the library then nests at most kMostParts levels (well within its stack, and
+// seconds at worst) and builds at most kMostDashLines + kMostParts parts.
+// The cost is one pass over the text with at most kMostNestingLevels comparisons per line.
 #pragma once
 
 #include <QString>
@@ -26,10 +34,13 @@ namespace orq::exchange::mime {
 
 inline constexpr int kMostNestingLevels = 20;
 inline constexpr int kMostParts = 1000;
+inline constexpr int kMostDashLines = 10 * kMostParts;
 
 struct MessageShape {
   int depth = 0;  // multipart bodies inside one another; 0 for a message of one part
   int parts = 0;  // body parts of every multipart body
+  int multipartFields = 0;  // lines opening a Content-Type field whose value says multipart
+  int dashLines = 0;        // lines starting with "--"
 };
 
 // The shape of a message; the scan stops as soon as a bound is passed, so a refused message's

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzzers with clang and runs them for N seconds in all (default 60), a fifth
+# Builds the fuzzers with clang and runs them for N seconds in all (default 60), a sixth
 # each: the table fuzzer, on a corpus seeded from a fresh installation, the image-rules
 # fuzzer, on the images in fuzz/image_seeds, the WSQ decoder fuzzer, on WSQ files made by
 # fuzz/WsqSeeds.sh, the answer-files fuzzer (mail messages, resp.dat, state lists,
-# attachment names), on fuzz/answer_seeds, and the SOAP-answer fuzzer (web service answers,
-# procedure data text), on fuzz/soap_seeds. Crashes land in fuzz/artifacts of the build folder.
+# attachment names), on fuzz/answer_seeds, the MIME-shape fuzzer (the scan of a raw message's
+# nesting and parts before the MIME library reads it), on fuzz/mime_seeds, and the
+# SOAP-answer fuzzer (web service answers, procedure data text), on fuzz/soap_seeds. Crashes
+# land in fuzz/artifacts of the build folder.
 # usage: fuzz/run.sh [SECONDS]   (ORQ_FUZZ_BUILD picks the build folder)
 set -euo pipefail
 seconds=${1:-60}
@@ -14,10 +16,10 @@ build=${ORQ_FUZZ_BUILD:-$src/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORQ_FUZZ=ON -DORQ_BENCH=OFF >/dev/null
 ninja -C "$build" table_fuzzer image_rules_fuzzer orqdb wsq_fuzzer bmp2wsq fingergen answer_files_fuzzer \
-  soap_answer_fuzzer
+  mime_shape_fuzzer soap_answer_fuzzer
 
-share=$((seconds / 5))
-table_seconds=$((seconds - 4 * share))
+share=$((seconds / 6))
+table_seconds=$((seconds - 5 * share))
 corpora=$build/fuzz
 artifacts=$build/fuzz/artifacts
 # The fuzzer lays each input out as files in a folder of its own under TMPDIR; libFuzzer
@@ -35,6 +37,7 @@ seed_corpus() {
 }
 seed_corpus image
 seed_corpus answer
+seed_corpus mime
 seed_corpus soap
 if [ -z "$(ls -A "$corpora/corpus")" ]; then
   "$src/fuzz/make_seeds.sh" "$build/tools/orqdb/orqdb" "$corpora/corpus"
@@ -55,4 +58,5 @@ fuzz table_fuzzer "$corpora/corpus" "$table_seconds" "" -dict="$src/fuzz/table.d
 fuzz image_rules_fuzzer "$corpora/image_corpus" "$share" image-
 fuzz wsq_fuzzer "$corpora/wsq_corpus" "$share" wsq- -dict="$src/fuzz/Wsq.dict"
 fuzz answer_files_fuzzer "$corpora/answer_corpus" "$share" answer-
+fuzz mime_shape_fuzzer "$corpora/mime_corpus" "$share" mime- -dict="$src/fuzz/Mime.dict"
 fuzz soap_answer_fuzzer "$corpora/soap_corpus" "$share" soap-

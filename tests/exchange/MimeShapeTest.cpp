@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <vmime/vmime.hpp>
 
 #include "exchange/MimeMessage.h"
 #include "exchange/MimeShape.h"
+#include "tests/exchange/LibraryShape.h"
 #include "tests/exchange/MailFixture.h"
 
 namespace orq::exchange::mime {
@@ -22,19 +22,6 @@ std::string multipart(const std::string& type, const std::string& boundary, cons
   std::string text = "Content-Type: multipart/" + type + "; boundary=\"" + boundary + "\"\r\n\r\n";
   for (const std::string& p : parts) text += "--" + boundary + "\r\n" + p;
   return text + "--" + boundary + "--\r\n";
-}
-
-// The same figures taken from what the library built.
-MessageShape libraryShape(const vmime::bodyPart& part) {
-  MessageShape shape;
-  const auto body = part.getBody();
-  for (size_t i = 0; i < body->getPartCount(); ++i) {
-    const MessageShape inner = libraryShape(*body->getPartAt(i));
-    shape.depth = std::max(shape.depth, inner.depth);
-    shape.parts += inner.parts + 1;
-  }
-  if (body->getPartCount() > 0) ++shape.depth;
-  return shape;
 }
 
 // Multipart bodies nested by Content-Type headers alone, without any boundary line.
@@ -91,7 +78,7 @@ TEST(MessageShape, RealShapesAcceptedAndCountedAsTheLibraryReadsThem) {
     EXPECT_TRUE(MessageShapeRefusal(c.raw).isEmpty()) << c.what;
     vmime::message message;
     message.parse(c.raw);
-    const MessageShape library = libraryShape(message);
+    const MessageShape library = LibraryShape(message);
     EXPECT_EQ(library.depth, c.expected.depth) << c.what;
     EXPECT_EQ(library.parts, c.expected.parts) << c.what;
   }
@@ -104,6 +91,13 @@ TEST(MessageShape, TooDeepOrTooManyPartsRefusedBeforeTheLibraryReadsThem) {
       {NestedMessage(5000), "El mensaje tiene partes MIME anidadas en más de 20 niveles: no se lee"},
       {nestedWithoutBoundaryLines(5000), "El mensaje tiene partes MIME anidadas en más de 20 niveles: no se lee"},
       {kHead + multipart("mixed", "B", std::vector<std::string>(kMostParts + 1, text)),
+       "El mensaje tiene más de 1000 partes MIME: no se lee"},
+      // Lines the library might take for boundaries, whatever boundary it reads.
+      {kHead + "Content-Type: text/plain\r\n\r\n" + [] {
+         std::string lines;
+         for (int i = 0; i <= kMostDashLines; ++i) lines += "--\r\n";
+         return lines;
+       }(),
        "El mensaje tiene más de 1000 partes MIME: no se lee"},
   };
   for (const auto& [raw, refusal] : cases) {
@@ -118,7 +112,7 @@ TEST(MessageShape, TooDeepOrTooManyPartsRefusedBeforeTheLibraryReadsThem) {
   // The library itself does go that deep on a message without boundary lines.
   vmime::message message;
   message.parse(nestedWithoutBoundaryLines(kMostNestingLevels + 1));
-  EXPECT_EQ(libraryShape(message).depth, kMostNestingLevels + 1);
+  EXPECT_EQ(LibraryShape(message).depth, kMostNestingLevels + 1);
 }
 
 }  // namespace
