@@ -17,6 +17,7 @@
 #include "imaging/windows/UVerImg.h"
 #include "imaging/windows/Utw_cap.h"
 #include "tests/imaging/SaneTestScanner.h"
+#include "tests/imaging/checks/TiffFiles.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "widgets/Modal.h"
@@ -302,6 +303,23 @@ TEST_F(ImagingWindowsTest, ViewerAndImagePrintingPrintEveryPage) {
   EXPECT_FALSE(std::filesystem::exists(folder / "printed.pdf"));
   TFImgPrn(prompter).ImprimirImagen(path(folder / "answer.tif"));
   EXPECT_TRUE(std::filesystem::exists(folder / "printed.pdf"));
+  printToPdf() = {};
+}
+
+TEST_F(ImagingWindowsTest, AnImageThatDoesNotDecodeIsNotPrintedAsBlankSheets) {
+  printToPdf() = [&](const QString&) { return path(folder / "printed.pdf"); };
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"claims.tif", test::layoutFirstTiff(65000, 65000, 48),
+       "la página 1 dice medir 65000 × 65000 puntos, más que cualquier página escaneada"},
+      {"cut.tif", test::layoutFirstTiff(1200, 600, 1000), "los datos de la página 1 están dañados o incompletos"},
+      {"html.tif", "<html>no es una imagen</html>", "no es una imagen que se pueda leer"},
+  };
+  for (const auto& [name, bytes, reason] : cases) {
+    test::writeFile(folder / name, bytes);
+    TFImgPrn(prompter).ImprimirImagen(path(folder / name));
+    EXPECT_EQ(prompter.shown.back(), "ORQ - Regional: No se puede imprimir \"" + name + "\": " + reason + ".");
+    EXPECT_FALSE(std::filesystem::exists(folder / "printed.pdf")) << name;
+  }
   printToPdf() = {};
 }
 
