@@ -53,6 +53,7 @@ TEST_F(OrqdbMailTest, SendThenReceive) {
       << output.join('\n').toStdString();
   EXPECT_EQ(output.filter("Pedido Oficial 31 Recibido y en Trámite").size(), 1);
   EXPECT_TRUE(std::filesystem::exists(install.folder / "impresiones" / "c31.12.pdf"));
+  EXPECT_TRUE(output.contains("printed: " + folder() + "/impresiones/c31.12.pdf")) << output.join('\n').toStdString();
   dm.ped->open();
   showOfficial(31);
   EXPECT_EQ((*dm.ped)["C_EST"].asString(), "C");

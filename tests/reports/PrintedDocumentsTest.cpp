@@ -173,7 +173,9 @@ TEST_F(PrintedDocumentsTest, CardSheetShowsItsCaptionAndRefusesAMissingImage) {
 }
 
 TEST_F(PrintedDocumentsTest, UnknownRequestOrDocumentIsRefusedWithoutAFile) {
-  EXPECT_EQ(orqdb("imprimir " + dir() + " oficio 99 --pdf " + (folder_ / "x.pdf").string()).exitCode, 1);
+  const ToolRun unknown = orqdb("imprimir " + dir() + " oficio 99 --pdf " + (folder_ / "x.pdf").string());
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_NE(unknown.out.find("orqdb: no request 99 in ped\n"), std::string::npos) << unknown.out;  // orqdb's own, in English
   EXPECT_EQ(orqdb("imprimir " + dir() + " carta 1 --pdf " + (folder_ / "x.pdf").string()).exitCode, 2);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "x.pdf"));
 }

@@ -62,8 +62,8 @@ int receiveCommand(const Args& args) {
   answers.printImage = [&prints](const QString& image) {
     prints.mkpath(".");
     const QString pdf = prints.filePath(QFileInfo(image).fileName() + ".pdf");
-    if (ImageToPdf(image, pdf)) std::cout << "Impreso: " << pdf.toStdString() << std::endl;
-    else std::cout << "No se pudo imprimir " << image.toStdString() << std::endl;
+    if (ImageToPdf(image, pdf)) std::cout << "printed: " << pdf.toStdString() << std::endl;
+    else std::cout << "could not print " << image.toStdString() << std::endl;
   };
   Office office(args[0], prompter, answers);
   if (!office.started) return 1;
@@ -73,7 +73,7 @@ int receiveCommand(const Args& args) {
     prints.mkpath(".");
     const QString pdf = prints.filePath("contestacion" + (*office.dm.pedp)["C_PED"].asString() + ".pdf");
     reports::SaveToPdf(letter, pdf);
-    std::cout << "Impreso: " << pdf.toStdString() << std::endl;
+    std::cout << "printed: " << pdf.toStdString() << std::endl;
   };
   office.dm.ReceiveIfIdle();
   const exchange::Reception::Counters& run = office.mail.Receiving.lastRun();

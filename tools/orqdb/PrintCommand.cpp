@@ -54,7 +54,7 @@ std::unique_ptr<reports::PrintedDocument> prepare(store::Tdm& dm, const PrintArg
   const bool official = p.document == "oficio" || p.document == "ficha";
   store::DataSet& table = official ? *dm.ped : *dm.pedp;
   if (!table.locate({"C_PED"}, {p.number}))
-    throw std::runtime_error("no hay pedido " + std::to_string(p.number) + " en " + table.name().toStdString());
+    throw std::runtime_error("no request " + std::to_string(p.number) + " in " + table.name().toStdString());
   if (p.document == "oficio") {
     auto letter = std::make_unique<reports::TrpOficio>();
     letter->Prepare(dm);
