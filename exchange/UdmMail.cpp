@@ -259,6 +259,7 @@ bool TdmMail::GetMail(int number, QStringList& lines) {
   lines.clear();
   reopenEmpty(*Attachments);
   bool result = false;
+  readFailure_.clear();
   THeaderMsg header;
   try {
     const auto message = mime::parseMessage(retrieveWhole(number, true));
@@ -283,6 +284,7 @@ bool TdmMail::GetMail(int number, QStringList& lines) {
               .arg(MomentText(), header.From, header.Subject, QString::number(number), yesNo(false)));
       throw MailConnectionLost(mime::causeOf(e).toStdString());
     }
+    readFailure_ = mime::causeOf(e);
   }
   log(QString("%1 - From: %2 - Tema: %3 - MailIndex: %4 - GetMail Result: %5 ")
           .arg(MomentText(), header.From, header.Subject, QString::number(number), yesNo(result)));

@@ -62,6 +62,8 @@ class TdmMail : public QObject {
   store::MemoryDataSet& GetInboxHeaders(QString& error);
   bool GetHeadMail(int number, THeaderMsg& header, QString& error);
   bool GetMail(int number, QStringList& lines);
+  // Why the last GetMail returned false (the message refused or unreadable); empty after a success.
+  const QString& LastReadFailure() const { return readFailure_; }
   bool SaveAttachToFile(int number, int attachmentIndex, const QString& path);
   // Writes the message's answer files (resp.dat, resp.tif, EstOfi.DAT, EstPriv.DAT) into
   // `folder`; any other attachment is not written there, its name going to `notAnswerFiles`.
@@ -101,6 +103,7 @@ class TdmMail : public QObject {
   qint64 incomingSize_ = 0;
   std::unique_ptr<mime::Pop3Link> pop3_;
   int busy_ = 0;
+  QString readFailure_;
 };
 
 }  // namespace orq::exchange

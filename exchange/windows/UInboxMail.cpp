@@ -270,7 +270,8 @@ void TFInboxMail::Retrieve() {
     Disconnect();
     return;
   }
-  if (!read) return setStatus("Error al obtener el mail");
+  if (!read)
+    return setStatus("Error al obtener el mail" + (mail_.LastReadFailure().isEmpty() ? QString() : ": " + mail_.LastReadFailure()));
   const QString text = lines.join("\r\n");
   QFile body(QString::fromStdString(folderFile(mail_.dataModule().folder(), "cuerpo.html").string()));
   if (body.open(QIODevice::WriteOnly | QIODevice::Truncate)) body.write(text.toUtf8());

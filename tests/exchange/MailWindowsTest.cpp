@@ -148,6 +148,21 @@ TEST_F(MailWindowsTest, AnAttachmentNeverReplacesAFileOfTheProgram) {
   EXPECT_EQ(readFile(file("copia-docu.tif")), "no es la documentación");
 }
 
+TEST_F(MailWindowsTest, TheInboxRefusesToReadOrForwardADeeplyNestedMessage) {
+  start();
+  sim->dropRaw(NestedMessage(5000, "BOLETIN"));
+  openWindows();
+  inbox->AskForwardAddress = [](const QString&) { return std::optional<QString>("jefatura@orq-central.test"); };
+  inbox->CheckMail();
+  inbox->Retrieve();
+  EXPECT_EQ(inbox->Status(), "Error al obtener el mail: El mensaje tiene partes MIME anidadas en más de 20 niveles: no se lee");
+  inbox->ForwardMail();
+  EXPECT_TRUE(inbox->Status().startsWith("Error al reenviar: ")) << inbox->Status().toStdString();
+  EXPECT_TRUE(inbox->Status().endsWith("El mensaje tiene partes MIME anidadas en más de 20 niveles: no se lee"));
+  EXPECT_TRUE(sim->received().empty());
+  EXPECT_EQ(sim->mailboxCount(), 1);
+}
+
 TEST_F(MailWindowsTest, AccountWindowStoresPortsAndTheClientChoice) {
   start();
   openWindows();
