@@ -15,7 +15,9 @@ SlipOperations::SlipOperations(store::Tdm& dm, exchange::web::WebSite site, std:
 
 bool SlipOperations::procesar_boleta(const QString& code) {
   store::DataSet& pedp = *dm_.pedp;
-  if (pedp.state() != DataSetState::Edit && pedp.state() != DataSetState::Insert) pedp.edit();
+  // The request is put into edit only by its window's navigator, through the edit rules:
+  // a request that is not being edited takes nothing from a slip.
+  if (pedp.state() != DataSetState::Edit && pedp.state() != DataSetState::Insert) return false;
   const QString kind = code.mid(1, 1);
   if (kind.isEmpty() || !dm_.tram->locate({"C_TRAM"}, {kind})) {
     dm_.prompter().message("Error: No se pudo encontrar el tipo de tramite");

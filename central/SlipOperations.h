@@ -20,6 +20,8 @@ class SlipOperations : public requests::SlipCheck {
   // `comparar`: the comparison window (TFCompPedBol.Comparar), once the windows exist.
   SlipOperations(store::Tdm& dm, exchange::web::WebSite site, std::function<bool()> comparar = {});
 
+  // Fills the personal request being edited (edit or insert state) from the slip; false,
+  // changing nothing, when it is not being edited.
   bool procesar_boleta(const QString& code);
   std::optional<QDate> obtener_fecha_pago(const QString& code);
   SlipRecord obtener_datos_boleta(const QString& code, const QVariant& documentNumber) override;

@@ -1,5 +1,7 @@
 // Rules of a personal request (`pedp`): defaults, the priority of the procedure kind, the
 // save in its order.
+#include <QScopeGuard>
+
 #include "base/Clock.h"
 #include "imaging/checks/ImageRules.h"
 #include "requests/RecordChecks.h"
@@ -41,9 +43,8 @@ bool RequestRules::slipKindMatches(DataSet& pedp) {
   return false;
 }
 
-void RequestRules::pedpBeforePost(DataSet& pedp) {
-  pedp["C_VERSION"].setValue(programVersion());
-  if (!dm_.LiveScanEnabled && hooks_.signedInLogin) pedp["C_LOGIN"].setValue(hooks_.signedInLogin());
+// The checks of a personal save that refuse before anything is drawn or handed over.
+void RequestRules::pedpRecordChecks(DataSet& pedp) {
   // Before the post permission: it holds for saves made by program code too.
   if (dm_.DomicEnabled && pedp["C_TRAM"].asString() != "6" && pedp["C_PAGO_DOMIC"].asString().trimmed().isEmpty()) {
     dm_.prompter().message(
@@ -56,13 +57,37 @@ void RequestRules::pedpBeforePost(DataSet& pedp) {
   refuseUnless(slipKindMatches(pedp));
   normaliseNames(pedp, kNameFields);
   refuseMisfit(*dm_.pedp);
+}
+
+// The working images the save would hand over pass their rules.
+void RequestRules::pedpImageChecks() {
+  if (files_.exists(kEditCard)) refuseUnless(imaging::verificar_ficha(files_.path(kEditCard), dm_.prompter()));
+  if (files_.exists(kEditDocuments))
+    refuseUnless(imaging::verificar_documentacion(files_.path(kEditDocuments), dm_.prompter()));
+}
+
+bool RequestRules::personalRecordWouldSave() {
+  dm_.PostPermitted = true;
+  // A check is no permission for a later save, however it ends.
+  const auto consumed = qScopeGuard([this] { dm_.PostPermitted = false; });
+  try {
+    pedpRecordChecks(*dm_.pedp);
+    pedpImageChecks();
+  } catch (const store::Abort&) {
+    return false;
+  }
+  return true;
+}
+
+void RequestRules::pedpBeforePost(DataSet& pedp) {
+  pedp["C_VERSION"].setValue(programVersion());
+  if (!dm_.LiveScanEnabled && hooks_.signedInLogin) pedp["C_LOGIN"].setValue(hooks_.signedInLogin());
+  pedpRecordChecks(pedp);
   if (pedp.state() == DataSetState::Insert) {
     refuseUnless(dm_.AssignNumber(pedp, "C_PED"));
     pedp["C_EST"].setValue("I");
   }
-  if (files_.exists(kEditCard)) refuseUnless(imaging::verificar_ficha(files_.path(kEditCard), dm_.prompter()));
-  if (files_.exists(kEditDocuments))
-    refuseUnless(imaging::verificar_documentacion(files_.path(kEditDocuments), dm_.prompter()));
+  pedpImageChecks();
   handOverAndClean({{kEditCard, "hp"}, {kEditPrints, "zp"}, {kEditDocuments, "dp"}});
   if (pedp["C_EST"].asString() == "D") pedp["F_CON"].clear();
   if (pedp["C_SEGUR"].isNull()) pedp["C_SEGUR"].setValue(generar_codigo(10));

@@ -35,6 +35,11 @@ class RequestRules {
 
   // The pre-send check of the current personal request: true when the send may go on.
   bool validar_pedido_p();
+  // Whether the current personal request, in edit or insert state, passes the checks of its
+  // save, as a save the program asks for (the refusal's message is shown). For actions
+  // that must know before they change anything outside, such as the central office's copy
+  // of the security code. Numbering and the images' hand-over can still fail the save.
+  bool personalRecordWouldSave();
 
   // Table events, by the data module's handler names.
   void pedNewRecord(store::DataSet& ped);
@@ -63,6 +68,8 @@ class RequestRules {
   void confirmDelete(const QStringList& prefixes);
   void deleteConfirmedFiles(store::DataSet& table);
   void refuseMisfit(store::DbfDataSet& record);
+  void pedpRecordChecks(store::DataSet& pedp);
+  void pedpImageChecks();
   // The save's last step: the planned working files become the request's stored files and
   // the working files go; a failed copy refuses the save and keeps them.
   void handOverAndClean(const std::vector<WorkingFiles::HandOver>& plan);

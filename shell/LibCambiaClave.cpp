@@ -40,6 +40,7 @@ QString TCambClave::refusal() const {
   if (new_->text() == current_->text()) return "La contraseña actual y la nueva son iguales";
   if (new_->text().isEmpty()) return "La contraseña no puede ser vacía";
   if (new_->text() != confirm_->text()) return "Las nuevas contraseñas no coinciden";
+  if (!ReadsBackWhole(Scramble(new_->text()))) return "Esa contraseña no se puede guardar; por favor elija otra";
   return {};
 }
 

@@ -1,5 +1,7 @@
 // TCambClave, "Cambiar Contraseña": the logged-in clerk changes his own password; and
-// ChangePassword, which runs a fresh dialog.
+// ChangePassword, which runs a fresh dialog. A new password whose scrambled form the user
+// table could not keep whole (ReadsBackWhole) is refused, so that no stored password
+// also lets a shorter one in.
 #pragma once
 
 #include <QDialog>

@@ -34,9 +34,9 @@ void TPedirClave::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-// The stored password may have lost trailing blanks to the table (a scrambled byte can be a
-// blank, and character columns keep no trailing blanks), so the typed password is compared
-// as it would be stored.
+// The typed password passes when its scrambled form is the stored one, byte for byte: a
+// password whose scrambled form lost a trailing byte to the table is never stored (the
+// password change refuses it), so a shorter or longer typed text never passes for another.
 bool TPedirClave::accepts(const QString& typed) {
   if (!usu_.locate({"C_LOGIN"}, {session_.CurrentLogin})) return false;
   const QVariant stored = usu_["C_CLAVE"].value();
@@ -45,13 +45,7 @@ bool TPedirClave::accepts(const QString& typed) {
     return typed == session_.CurrentPassword;
   }
   session_.CurrentPassword = Unscramble(stored.toString());
-  auto withoutTrailingBlanks = [](QString text) {
-    while (text.endsWith(' ') || text.endsWith(QChar(0))) text.chop(1);
-    return text;
-  };
-  if (typed != session_.CurrentPassword && withoutTrailingBlanks(Scramble(typed)) != stored.toString()) return false;
-  session_.CurrentPassword = typed;
-  return true;
+  return Scramble(typed) == stored.toString();
 }
 
 void TPedirClave::Aceptar() {

@@ -11,6 +11,7 @@
 #include "requests/RequestRules.h"
 #include "requests/windows/Uped.h"
 #include "requests/windows/Upedp.h"
+#include "shell/GuardedApplication.h"
 #include "shell/ProgramWindows.h"
 #include "shell/QtSpanish.h"
 #include "shell/SingleInstance.h"
@@ -54,7 +55,8 @@ store::DataModuleHooks dataModuleHooks(TFMenu& menu, ProgramWindows& windows) {
 
 int RunVadelo(int argc, char** argv) {
   FixRegionalFormats();
-  QApplication application(argc, argv);
+  widgets::MessageBoxPrompter prompter;
+  GuardedApplication application(argc, argv, prompter);
   InstallQtSpanish(application);
   QApplication::setApplicationName(kApplicationTitle);
   QApplication::setApplicationDisplayName(kApplicationTitle);
@@ -65,11 +67,13 @@ int RunVadelo(int argc, char** argv) {
   };
   const std::filesystem::path folder = ProgramFolder();
   if (!QDir::setCurrent(QString::fromStdString(folder.string()))) {
-    widgets::MessageBoxPrompter().error("No existe la carpeta del programa: " + QString::fromStdString(folder.string()));
+    prompter.error("No existe la carpeta del programa: " + QString::fromStdString(folder.string()));
     return 1;
   }
+  return RunProgram(folder, prompter);
+}
 
-  widgets::MessageBoxPrompter prompter;
+int RunProgram(const std::filesystem::path& folder, Prompter& prompter) {
   UserSession session;
   TFMenu menu(prompter, session);
   widgets::TFListado listado;
@@ -86,7 +90,8 @@ int RunVadelo(int argc, char** argv) {
   ProgramWindows windows;
   windows.Listado = &listado;
   store::Tdm dm(folder, prompter, dataModuleHooks(menu, windows));
-  dm.dmCreate();
+  // The failure was shown; the rest of the start, the windows and the close's purge are skipped.
+  if (!dm.dmCreate()) return 1;
   windows.Slips = std::make_unique<central::SlipOperations>(dm, exchange::web::WebSite::Read(folder));
   requests::RequestRules requestRules(
       dm, {[&windows] { return windows.Requests.PedP && windows.Requests.PedP->isVisible(); },
@@ -99,8 +104,8 @@ int RunVadelo(int argc, char** argv) {
   menu.show();
   // Start-up timing (bench/): end once the first display has run, without the close's purge.
   if (qEnvironmentVariableIsSet("ORQ_QUIT_AFTER_SHOW"))
-    QMetaObject::invokeMethod(&application, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-  const int result = application.exec();
+    QMetaObject::invokeMethod(&menu, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  const int result = QApplication::exec();
   session = {};
   return result;
 }

@@ -29,4 +29,8 @@ QString Scramble(const QString& text, std::uint16_t key) { return run(text, key,
 
 QString Unscramble(const QString& text, std::uint16_t key) { return run(text, key, Direction::Unscramble); }
 
+bool ReadsBackWhole(const QString& scrambled) {
+  return !scrambled.endsWith(QChar(' ')) && !scrambled.endsWith(QChar(0));
+}
+
 }  // namespace orq::shell

@@ -20,4 +20,9 @@ inline constexpr std::uint16_t kScrambleIncrement = 0x2E47;   // increment A
 QString Scramble(const QString& text, std::uint16_t key = kScrambleKey);
 QString Unscramble(const QString& text, std::uint16_t key = kScrambleKey);
 
+// Whether a scrambled password reads back whole from the user table. A character column
+// drops trailing blanks and NULs, so a scrambled text ending in one reads back as the
+// scrambled form of a shorter password, which the login could not tell from this one.
+bool ReadsBackWhole(const QString& scrambled);
+
 }  // namespace orq::shell

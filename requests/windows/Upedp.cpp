@@ -153,8 +153,19 @@ void TFPedP::showEvent(QShowEvent* event) {
   FormWindow::showEvent(event);
 }
 
+namespace {
+
+// A message box or a pop-up taking the focus, and giving it back, is no leaving or entering.
+bool isWindowFocusReason(Qt::FocusReason reason) {
+  return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+}  // namespace
+
 bool TFPedP::eventFilter(QObject* watched, QEvent* event) {
   if (watched != slipCode_ && watched != homeSlipCode_) return FormWindow::eventFilter(watched, event);
+  if (event->type() == QEvent::FocusIn && !isWindowFocusReason(static_cast<QFocusEvent*>(event)->reason()))
+    slipCodeHandled_ = slipCode_->text();
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::FocusIn:
@@ -168,10 +179,9 @@ bool TFPedP::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::FocusOut: {
-      // A message box taking the focus is no leaving.
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-          !slipCode_->text().trimmed().isEmpty())
+      // Leaving without a change asks no service again.
+      if (!isWindowFocusReason(static_cast<QFocusEvent*>(event)->reason()) &&
+          !slipCode_->text().trimmed().isEmpty() && slipCode_->text() != slipCodeHandled_)
         run(&TFPedP::slipCodeEntered);
       break;
     }
@@ -181,10 +191,14 @@ bool TFPedP::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFPedP::slipCodeEntered() {
-  if (enteringSlip_) return;
+  // Only a request being edited takes a slip, and editing starts from the navigator, whose
+  // edit rules run first (a request the central office holds becomes a correction).
+  const store::DataSetState state = pedp_.state();
+  if (enteringSlip_ || (state != store::DataSetState::Edit && state != store::DataSetState::Insert)) return;
   enteringSlip_ = true;
   const auto done = qScopeGuard([this] { enteringSlip_ = false; });
   const QString code = slipCode_->text();
+  slipCodeHandled_ = code;
   if (code.trimmed().size() == 11) {
     if (!procesar_boleta(code)) {
       slipCode_->selectAll();

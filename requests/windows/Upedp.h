@@ -78,6 +78,8 @@ class TFPedP : public widgets::FormWindow {
   QMenu fingerprints_;
   ImageActions images_;
   bool enteringSlip_ = false;
+  // The slip code as the edit had it on entry or when it was last handled.
+  QString slipCodeHandled_;
 };
 
 }  // namespace orq::requests

@@ -6,6 +6,7 @@
 #include "requests/windows/RequestSteps.h"
 #include "requests/windows/UBped.h"
 #include "requests/windows/Upedp.h"
+#include "widgets/Guarded.h"
 #include "widgets/Modal.h"
 #include "widgets/NotAvailable.h"
 
@@ -94,21 +95,38 @@ void TFPedP::Regenerar() {
                           PromptButtons::YesNo) != PromptAnswer::Yes)
     return;
   if (!ActualizarCodSegur) return widgets::notAvailable(dm_.prompter(), "Actualización del código de seguridad");
+  // The save's checks run before the central office is asked: a code changed there for a
+  // record that is not saved here would leave the receipt's code and the central one apart.
+  const bool wasBrowsing = pedp_.state() == DataSetState::Browse;
+  if (wasBrowsing) pedp_.edit();
+  const auto leaveUnchanged = [&] {
+    if (wasBrowsing) pedp_.cancel();
+  };
+  if (!rules_.personalRecordWouldSave()) return leaveUnchanged();
   const QString code = generar_codigo(10);
   qint64 answer = 0;
   try {
     answer = ActualizarCodSegur(pedp_["C_PED"].asInteger(), pedp_["C_REG"].asInteger(), pedp_["C_SEGUR"].asString(), code);
   } catch (const std::exception&) {
+    leaveUnchanged();
     return dm_.prompter().message(
         "Imposible conectarse con ORQ Central para actualizar el código de seguridad\rverifique por favor que se "
         "encuentre conectado a Internet y/o tener\rtener conectividad con el servidor Web de Veltrana");
   }
-  if (answer < 1) return dm_.prompter().message("Lo siento, no se ha podido cambiar el código de seguridad en ORQ Central");
-  dm_.PostPermitted = true;
-  pedp_.edit();
+  if (answer < 1) {
+    leaveUnchanged();
+    return dm_.prompter().message("Lo siento, no se ha podido cambiar el código de seguridad en ORQ Central");
+  }
   pedp_["C_SEGUR"].setValue(code);
-  pedp_.post();
+  dm_.PostPermitted = true;
+  const bool saved = widgets::runGuarded(dm_.prompter(), [this] { pedp_.post(); });
   dm_.PostPermitted = false;
+  // The central office has the new code now: the record keeps it in edit for the clerk to
+  // save, and no receipt is printed with a code this office has not stored.
+  if (!saved)
+    return dm_.prompter().message(
+        "El código de seguridad ya se cambió en ORQ Central, pero el pedido no se pudo grabar.\rEl pedido "
+        "queda en edición con el código nuevo: grábelo con el navegador y luego imprima el comprobante.");
   Comprobante();
 }
 

@@ -166,6 +166,57 @@ TEST_F(CentralWindowsTest, TheCentralStatusWindowKeepsItsListingBetweenRuns) {
   EXPECT_TRUE(again.memEst().toPlainText().contains(Columns({"1520", "EN TRAMITE", "U815"}, {10, 30, 10})));
 }
 
+// The central office is asked for a new code only for a request that will save here; when the
+// save still fails after the central office changed it, the clerk is told, the request stays
+// in edit with the new code, and no receipt is printed with a code this office did not store.
+TEST_F(CentralWindowsTest, RegenerarAsksTheCentralOfficeOnlyForARequestThatWillSave) {
+  plantPersonal(54, {{"C_SEGUR", std::string("QWERTY1234")}});
+  startCentral();
+  requests::RequestWindows windows;
+  requests::TFPedP window(dm, *rules, windows);
+  window.ActualizarCodSegur = [this](int number, int office, const QString& current, const QString& next) {
+    return exchange::web::ActualizaSegurSoap(slips->site()).ActualizarCodSegur(number, office, current, next);
+  };
+  showPersonal(54);
+  sim->setWebData({{"segur_result", 1}});
+  const auto codeChanges = [&] {
+    const auto requests = sim->webRequests();
+    return std::count_if(requests.begin(), requests.end(),
+                         [](const QJsonObject& r) { return r["body"].toString().contains("<c_segur_nuevo>"); });
+  };
+
+  // A domiciliary office's save refuses a request without its home-payment code.
+  dm.DomicEnabled = true;
+  install.prompter.answers = {PromptAnswer::Yes};
+  shown().clear();
+  window.Regenerar();
+  EXPECT_EQ(codeChanges(), 0);
+  EXPECT_EQ(shown().back(), "ORQ - Regional: ERROR: En los pedidos domiciliarios que no sean exentos, se debe cargar "
+                            "el código del pago domiciliario");
+  EXPECT_EQ(dm.pedp->state(), store::DataSetState::Browse);
+  EXPECT_EQ(field(*dm.pedp, 54, "C_SEGUR").toString(), "QWERTY1234");
+  dm.DomicEnabled = false;
+
+  // The live-scan prints of the edit cannot be stored: the save fails after the code changed.
+  dm.pedp->edit();
+  test::writeFile(file("edit.zip"), "huellas");
+  std::filesystem::create_directory(file("zp54.112"));
+  install.prompter.answers = {PromptAnswer::Yes};
+  shown().clear();
+  window.Regenerar();
+  EXPECT_EQ(codeChanges(), 1);
+  EXPECT_EQ(dm.pedp->state(), store::DataSetState::Edit);
+  const QString fresh = (*dm.pedp)["C_SEGUR"].asString();
+  EXPECT_NE(fresh, "QWERTY1234");
+  EXPECT_TRUE(sim->webRequests().back()["body"].toString().contains("<c_segur_nuevo>" + fresh + "</c_segur_nuevo>"));
+  ASSERT_EQ(shown().size(), 3u);
+  EXPECT_TRUE(shown()[1].starts_with("ORQ - Regional: No se pudo guardar el archivo edit.zip en zp54.112")) << shown()[1];
+  EXPECT_EQ(shown()[2], "ORQ - Regional: El código de seguridad ya se cambió en ORQ Central, pero el pedido no se "
+                        "pudo grabar.\rEl pedido queda en edición con el código nuevo: grábelo con el navegador y "
+                        "luego imprima el comprobante.");
+  dm.pedp->cancel();
+}
+
 TEST_F(CentralWindowsTest, RegenerarChangesTheCodeOnlyWhenTheCentralOfficeDid) {
   plantPersonal(54, {{"C_SEGUR", std::string("QWERTY1234")}});
   startCentral();

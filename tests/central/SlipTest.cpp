@@ -37,6 +37,7 @@ TEST_F(SlipTest, TheSlipCodeSetsKindPriorityBankAndPaymentDate) {
   };
   for (const auto& c : cases) {
     shown().clear();
+    pedp().edit();
     EXPECT_EQ(slips->procesar_boleta(c.code), c.accepted) << c.code;
     EXPECT_EQ(pedp()["C_TRAM"].asString(), c.kind) << c.code;
     EXPECT_EQ(pedp()["C_PRIOR"].asString(), c.priority) << c.code;
@@ -51,6 +52,7 @@ TEST_F(SlipTest, AFailingDateServiceSaysSoAndKeepsTheTypedDate) {
   for (const char* mode : {"fault", "html", "500"}) {
     sim->webFail(mode, {"--path", "GetFechaByBoleta"});
     shown().clear();
+    pedp().edit();
     EXPECT_TRUE(slips->procesar_boleta("B2000012345")) << mode;
     EXPECT_EQ(pedp()["F_PAGO"].asDate(), QDate(2026, 3, 1)) << mode;
     EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: ERROR al intentar obtener la fecha del pago."}) << mode;
@@ -59,8 +61,19 @@ TEST_F(SlipTest, AFailingDateServiceSaysSoAndKeepsTheTypedDate) {
   sim->setWebData({{"slips", QJsonObject{{"B2000012345", QJsonObject{{"n_doc", 1}, {"c_pedido", 12}, {"fecha", "mañana"}}}}}});
   sim->webFail("off");
   shown().clear();
+  pedp().edit();
   EXPECT_TRUE(slips->procesar_boleta("B2000012345"));
   EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: ERROR al intentar obtener la fecha del pago."});
+}
+
+TEST_F(SlipTest, ARequestNotBeingEditedTakesNothingFromASlip) {
+  ASSERT_EQ(pedp().state(), store::DataSetState::Browse);
+  EXPECT_FALSE(slips->procesar_boleta("B2000012345"));
+  EXPECT_EQ(pedp().state(), store::DataSetState::Browse);
+  EXPECT_EQ(pedp()["C_TRAM"].asString(), "1");
+  EXPECT_EQ(pedp()["F_PAGO"].asDate(), QDate(2026, 3, 1));
+  EXPECT_EQ(pedp()["C_BANCO"].asInteger(), 7);
+  EXPECT_EQ(shown(), std::vector<std::string>{});
 }
 
 TEST_F(SlipTest, TheSlipRecordFillsPedBolOrSaysWhyNot) {

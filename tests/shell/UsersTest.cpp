@@ -118,23 +118,36 @@ TEST_F(UsersTest, PasswordChangeChecksInOrderAndTheNewPasswordCountsAtOnce) {
   EXPECT_TRUE(login({{"ramiro", "nueva2"}}));
 }
 
-TEST_F(UsersTest, APasswordWhoseScrambledFormEndsInABlankStillLogsIn) {
-  // The table keeps no trailing blanks of a character column.
-  QString password;
-  for (int n = 0; password.isEmpty(); ++n)
-    if (const QString candidate = "p" + QString::number(n); Scramble(candidate).endsWith(' ')) password = candidate;
-  addUser("ramiro", "clave7");
-  ASSERT_TRUE(login({{"ramiro", "clave7"}}));
-  TCambClave dialog(*dm->usu, session, install.prompter);
-  dialog.show();
-  dialog.CurrentBox().setText("clave7");
-  dialog.NewBox().setText(password);
-  dialog.ConfirmBox().setText(password);
-  dialog.Cambiar();
-  ASSERT_TRUE(dialog.Changed());
-  session = {};
-  EXPECT_TRUE(login({{"ramiro", password}}));
-  EXPECT_EQ(session.CurrentPassword, password);
+// The table keeps no trailing blank or NUL of a character column: a password whose scrambled
+// form ends in one would be stored as the scrambled form of the password one letter shorter.
+TEST_F(UsersTest, OnlyTheExactPasswordPassesAndOneTheTableWouldCutIsRefused) {
+  for (const QChar ending : {QChar(' '), QChar(0)}) {
+    QString cut;
+    for (int n = 0; cut.isEmpty(); ++n)
+      if (const QString candidate = "p" + QString::number(n); Scramble(candidate).endsWith(ending)) cut = candidate;
+    const QString shorter = cut.chopped(1);
+    ASSERT_FALSE(ReadsBackWhole(Scramble(cut)));
+    dm->usu->refresh();
+    if (dm->usu->locate({"C_LOGIN"}, {"ramiro"})) dm->usu->remove();
+    addUser("ramiro", shorter);
+    session = {};
+    shown().clear();
+    EXPECT_FALSE(login({{"ramiro", cut}})) << cut.toStdString();
+    EXPECT_EQ(shown(), std::vector<std::string>{"Advertencia: Usuario y/o contraseña incorrecta"});
+    ASSERT_TRUE(login({{"ramiro", shorter}})) << shorter.toStdString();
+
+    TCambClave dialog(*dm->usu, session, install.prompter);
+    dialog.show();
+    dialog.CurrentBox().setText(shorter);
+    dialog.NewBox().setText(cut);
+    dialog.ConfirmBox().setText(cut);
+    shown().clear();
+    dialog.Cambiar();
+    EXPECT_FALSE(dialog.Changed());
+    EXPECT_EQ(shown(), std::vector<std::string>{"Error: Esa contraseña no se puede guardar; por favor elija otra"});
+    session = {};
+    EXPECT_TRUE(login({{"ramiro", shorter}}));
+  }
 }
 
 TEST_F(UsersTest, AdministrationAddsUsersWithoutPasswordAndClearsPasswords) {

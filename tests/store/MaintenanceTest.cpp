@@ -115,13 +115,7 @@ TEST_F(PurgeTest, EmptyRetentionKeepsFifteenDaysAndNothingOldEnoughPacksNothing)
 // default of 15 days would delete the office's answers kept for a hundred years).
 TEST(PurgeAfterAFailedStart, DeletesNothing) {
   Installation legacy(tools::InstallKind::Legacy);
-  {
-    dbf::Table amb(legacy.folder / "amb.dbf", dbf::OpenMode::Shared);
-    const uint32_t row = amb.seek("C_AMB", "dur_guarda").front();
-    auto values = amb.read(row).values;
-    values[1] = std::string("36500");
-    amb.update(row, values);
-  }
+  legacy.setSetting("dur_guarda", "36500");
   Tdm dm(legacy.folder.path(), legacy.prompter);
   {
     dbf::Table holder(legacy.folder / "PED.DBF", dbf::OpenMode::Shared);

@@ -27,6 +27,15 @@ class Installation {
     return files;
   }
 
+  // Stores a setting of `amb` (an existing key).
+  void setSetting(const std::string& key, const std::string& value) const {
+    dbf::Table amb(folder / "amb.dbf", dbf::OpenMode::Shared);
+    const uint32_t row = amb.seek("C_AMB", key).front();
+    auto values = amb.read(row).values;
+    values[1] = value;
+    amb.update(row, values);
+  }
+
   // Appends a record; columns by name, values as the engine takes them.
   void plant(const std::string& file, const std::map<std::string, dbf::Value>& columns) const {
     dbf::Table table(folder / file, dbf::OpenMode::Shared);

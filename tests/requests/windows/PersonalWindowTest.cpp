@@ -101,13 +101,55 @@ TEST_F(PersonalWindow, ASlipCodeIsCheckedOnlyWhenItHasElevenCharacters) {
   pressEnter(code);
   EXPECT_FALSE(procedure.isEnabled());  // the kind now comes from the slip
 
-  // Leaving the edit with a code typed is as Enter; the domiciliary code edit acts the same.
+  // Leaving the edit with a new code typed is as Enter; the domiciliary code edit acts the same.
+  type(window(), "C_PAGO", "b1b2c3d4e5f");
   QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
   QApplication::sendEvent(&control<QLineEdit>(window(), "C_PAGO_DOMIC"), &leave);
   EXPECT_EQ(checked.size(), 3u);
   navigator().click(NavigatorButton::Cancel);
   navigator().click(NavigatorButton::Insert);
   EXPECT_TRUE(procedure.isEnabled());
+}
+
+// The slip edit takes a code only while the request is being edited, which only the navigator
+// starts, through the edit rules: a sent request in browse state calls no slip service on
+// Enter nor on leaving the edit. Being edited, a request's slip edit entered and left without
+// a change calls it no more.
+TEST_F(PersonalWindow, TheSlipCodeActsOnlyWhileTheRequestIsBeingEdited) {
+  std::vector<QString> checked;
+  window().procesar_boleta = [&](const QString& code) {
+    checked.push_back(code);
+    return true;
+  };
+  auto& code = control<QLineEdit>(window(), "C_PAGO");
+  const auto focus = [&](QEvent::Type type) {
+    QFocusEvent event(type, type == QEvent::FocusIn ? Qt::MouseFocusReason : Qt::TabFocusReason);
+    QApplication::sendEvent(&code, &event);
+  };
+  double number = 44;
+  for (const char* state : {"E", "C", "I"}) {
+    plantPersonal(++number, {{"C_EST", std::string(state)}, {"C_PAGO", std::string("B2000012345")}});
+    dm.pedp->refresh();
+    ASSERT_TRUE(pedp().findKey({number}));
+    focus(QEvent::FocusIn);
+    pressEnter(code);
+    focus(QEvent::FocusOut);
+    EXPECT_TRUE(checked.empty()) << state;
+    EXPECT_EQ(pedp().state(), store::DataSetState::Browse) << state;
+    EXPECT_EQ(pedp()["C_EST"].asString(), state);
+  }
+
+  navigator().click(NavigatorButton::Edit);  // the "I" request
+  focus(QEvent::FocusIn);
+  focus(QEvent::FocusOut);
+  EXPECT_TRUE(checked.empty());
+  focus(QEvent::FocusIn);
+  type(window(), "C_PAGO", "b1000054321");
+  focus(QEvent::FocusOut);
+  focus(QEvent::FocusIn);
+  focus(QEvent::FocusOut);
+  EXPECT_EQ(checked, std::vector<QString>{"B1000054321"});
+  navigator().click(NavigatorButton::Cancel);
 }
 
 TEST_F(PersonalWindow, DisplayRulesFollowTheSettings) {
