@@ -2,10 +2,10 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "requests/windows/EnterKey.h"
 #include "requests/windows/FormRows.h"
 #include "store/FieldValues.h"
 #include "widgets/Guarded.h"
@@ -80,11 +80,8 @@ void TFBusqDel::showEvent(QShowEvent* event) {
 }
 
 bool TFBusqDel::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyRelease) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && std::find(fields_.begin(), fields_.end(), watched) != fields_.end())
-      widgets::runGuarded(dm_.prompter(), [this] { Buscar(); });
-  }
+  if (isEnterPress(event) && std::find(fields_.begin(), fields_.end(), watched) != fields_.end())
+    widgets::runGuarded(dm_.prompter(), [this] { Buscar(); });
   return FormWindow::eventFilter(watched, event);
 }
 

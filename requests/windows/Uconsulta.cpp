@@ -2,11 +2,11 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "base/BusyCursor.h"
 #include "base/ConversionMessages.h"
+#include "requests/windows/EnterKey.h"
 #include "requests/windows/FormRows.h"
 #include "requests/windows/TypedText.h"
 #include "requests/windows/Uped.h"
@@ -113,11 +113,12 @@ QWidget* TFConsulta::buildDocumentPage() {
 }
 
 bool TFConsulta::eventFilter(QObject* watched, QEvent* event) {
-  // The search runs from the default button; the field empties so that the next code can be
-  // typed, or read by a scanner, at once.
-  if (watched == code_ && event->type() == QEvent::KeyRelease) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) code_->clear();
+  // Enter searches, as the default button does; then the field empties so that the next code
+  // can be typed, or read by a scanner, at once.
+  if (watched == code_ && isEnterPress(event)) {
+    widgets::runGuarded(dm_.prompter(), [this] { Buscar(); });
+    code_->clear();
+    return true;
   }
   return FormWindow::eventFilter(watched, event);
 }

@@ -109,11 +109,21 @@ TEST_F(LookupWindows, RequestQueryBySearchKindAndItsRefusals) {
   EXPECT_EQ(search(0, "Oficiales", {{"codigo", "99999999999"}}), -1);
   EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: '99999999999' no es un valor entero válido"});
 
-  // Enter released in the code field empties it for the next code.
+  // Enter in the code field searches once and empties it for the next code; a release
+  // whose press went elsewhere (to the message box it closed) does nothing.
   auto& code = control<QLineEdit>(query, "codigo");
+  type(query, "codigo", "7");
+  shown().clear();
+  pressEnter(code);
+  EXPECT_EQ(shown(), std::vector<std::string>{kNoResult});
+  EXPECT_TRUE(code.text().isEmpty());
   type(query, "codigo", "5");
   QTest::keyRelease(&code, Qt::Key_Return);
-  EXPECT_TRUE(code.text().isEmpty());
+  EXPECT_EQ(code.text(), "5");
+  EXPECT_EQ(shown().size(), 1u);
+  pressEnter(code);
+  EXPECT_EQ(found["C_PED"].asInteger(), 5);
+  EXPECT_EQ(shown().size(), 1u);
 }
 
 TEST_F(LookupWindows, ViewingFromTheQueryOpensExactlyTheRequestsWindow) {
