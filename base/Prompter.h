@@ -9,8 +9,8 @@ namespace orq {
 
 inline const QString kApplicationTitle = "ORQ - Regional";
 
-enum class PromptButtons { Ok, YesNo };
-enum class PromptAnswer { Ok, Yes, No };
+enum class PromptButtons { Ok, YesNo, YesNoCancel };
+enum class PromptAnswer { Ok, Yes, No, Cancel };
 
 class Prompter {
  public:

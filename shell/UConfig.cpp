@@ -58,7 +58,14 @@ TFConfig::TFConfig(store::Tdm& dm, QWidget* parent)
     addBoxes(box, form, settings);
     return std::make_pair(box, form);
   };
+  // Two columns, so that the window fits an office screen of 768 pixels with room to spare.
   auto* layout = new QVBoxLayout(this);
+  auto* columns = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
+  layout->addLayout(columns);
 
   auto [regional, regionalForm] = group(" Regional ", {{"c_regp", "Cód.Privado:"}, {"x_reg", "Nombre:"}, {"c_reg", "Cód.Oficial"}});
   auto* checks = new QHBoxLayout;
@@ -67,7 +74,7 @@ TFConfig::TFConfig(store::Tdm& dm, QWidget* parent)
   checks->addWidget(nominative_);
   nominative_->setVisible(false);
   regionalForm->addRow(checks);
-  layout->addWidget(regional);
+  left->addWidget(regional);
 
   auto [mail, mailForm] = group(" Correo electrónico y contestaciones ",
                                 {{"x_toregp", "Cuenta de ORQ Central:"},
@@ -75,13 +82,13 @@ TFConfig::TFConfig(store::Tdm& dm, QWidget* parent)
                                  {"dur_guarda", "Cantidad de días que se guardan las contestaciones:"},
                                  {"max_contes", "Número máximo de contestaciones a procesar: "},
                                  {"url_cert", "URL Certificado:"}});
-  layout->addWidget(mail);
+  left->addWidget(mail);
 
   auto [proxy, proxyForm] = group("Proxy", {{"proxy_user", "Usuario:"}});
   proxyForm->addRow("Contraseña:", proxyPassword_);
   addBoxes(proxy, proxyForm, {{"http_proxy", "Host:"}, {"http_port", "Puerto:"}});
   boxes_["proxy_user"]->installEventFilter(this);
-  layout->addWidget(proxy);
+  right->addWidget(proxy);
 
   auto* site = new QGroupBox("Sitio Web", this);
   auto* siteLayout = new QVBoxLayout(site);
@@ -89,11 +96,12 @@ TFConfig::TFConfig(store::Tdm& dm, QWidget* parent)
   auto* grid = new widgets::DataGrid(*dm.url, {{"N_PRIOR", "Prioridad", 70}, {"X_URL", "Url", 0}}, dm.prompter(), site);
   grid->setMinimumHeight(90);
   siteLayout->addWidget(grid);
-  layout->addWidget(site);
+  right->addWidget(site);
 
   auto [payment, paymentForm] = group("Fecha de pago", {{"dias_fpago", "Tiempo de aceptación de pago en días:"}});
   paymentForm->insertRow(0, paymentDate_);
-  layout->addWidget(payment);
+  right->addWidget(payment);
+  left->addStretch(1);
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* accept = buttons->addButton("&Aceptar", QDialogButtonBox::AcceptRole);

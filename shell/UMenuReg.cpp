@@ -238,6 +238,9 @@ void TFMenu::updateMailClientCommands() {
 }
 
 void TFMenu::closeEvent(QCloseEvent* event) {
+  // A request still being edited is saved or discarded as the clerk answers, or the program stays.
+  const auto settled = [](const auto& window) { return !window || window->UnsavedRequestSettled(); };
+  if (windows_ && !(settled(windows_->Requests.Ped) && settled(windows_->Requests.PedP))) return event->ignore();
   deleteFiles(programFolder(), {"huella.tif", "ped.dat", "edit.tif", "edit.zip"});
   if (dm_ && windows_ && windows_->PurgReg) run([this] { windows_->PurgReg->Purge(*dm_); });
   event->accept();

@@ -26,12 +26,16 @@ FormWindow::FormWindow(const QString& caption, QSize designSize, QWidget* parent
   setSizeGripEnabled(true);
 }
 
-QSize FormWindow::openingSize() const {
+QSize FormWindow::naturalSize() const {
   const QFontMetrics metrics(font());
   const double wider = std::max(1.0, metrics.averageCharWidth() / kDesignCharWidth);
   const double taller = std::max(1.0, metrics.height() / kDesignLineHeight);
-  QSize size = QSizeF(design_.width() * wider, design_.height() * taller).toSize().expandedTo(minimumSizeHint());
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
+  return QSizeF(design_.width() * wider, design_.height() * taller).toSize().expandedTo(minimumSizeHint());
+}
+
+QSize FormWindow::openingSize() const {
+  const QSize size = naturalSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) return size.boundedTo(screen->availableSize());
   return size;
 }
 

@@ -17,7 +17,10 @@ class FormWindow : public QDialog {
  public:
   FormWindow(const QString& caption, QSize designSize, QWidget* parent = nullptr);
 
-  // The size the window opens at.
+  // The size the window's rows need: the design size scaled to our text, never smaller than
+  // its controls need.
+  QSize naturalSize() const;
+  // The size the window opens at: its natural size, within the screen.
   QSize openingSize() const;
   // The window keeps its opening size: the clerk cannot resize it.
   void keepOpeningSize() { fixed_ = true; }

@@ -11,7 +11,7 @@ PromptAnswer MessageBoxPrompter::show(const QString& caption, const QString& tex
   box.setWindowTitle(caption);
   box.setText(QString(text).replace("\r\n", "\n").replace('\r', '\n'));
   if (caption == "Advertencia" || caption == "Error") box.setIcon(caption == "Error" ? QMessageBox::Critical : QMessageBox::Warning);
-  else if (buttons == PromptButtons::YesNo) box.setIcon(QMessageBox::Question);
+  else if (buttons != PromptButtons::Ok) box.setIcon(QMessageBox::Question);
   else box.setIcon(QMessageBox::Information);
   if (buttons == PromptButtons::Ok) {
     box.addButton("Aceptar", QMessageBox::AcceptRole);
@@ -19,10 +19,13 @@ PromptAnswer MessageBoxPrompter::show(const QString& caption, const QString& tex
     return PromptAnswer::Ok;
   }
   QPushButton* yes = box.addButton("&Sí", QMessageBox::YesRole);
-  box.addButton("&No", QMessageBox::NoRole);
+  QPushButton* no = box.addButton("&No", QMessageBox::NoRole);
   box.setDefaultButton(yes);
+  if (buttons == PromptButtons::YesNoCancel) box.setEscapeButton(box.addButton("&Cancelar", QMessageBox::RejectRole));
   box.exec();
-  return box.clickedButton() == yes ? PromptAnswer::Yes : PromptAnswer::No;
+  if (box.clickedButton() == yes) return PromptAnswer::Yes;
+  // Closing a three-way question without an answer leaves everything as it was.
+  return buttons == PromptButtons::YesNoCancel && box.clickedButton() != no ? PromptAnswer::Cancel : PromptAnswer::No;
 }
 
 }  // namespace orq::widgets

@@ -57,6 +57,9 @@ TFCompPedBol::TFCompPedBol(store::Tdm& dm, QWidget* parent) : QDialog(parent), d
   headline->setFont(bold);
   headline->setStyleSheet("color: red");
   layout->addWidget(headline);
+  // The request and the slip side by side, row beside row.
+  auto* sides = new QHBoxLayout;
+  layout->addLayout(sides);
   std::vector<QLabel*> requestLabels, slipLabels;
   for (const auto& [title, labels, header] :
        {std::tuple{"Pedido Privado ORQ", &requestLabels, &requestHeader_}, std::tuple{"Boleta ", &slipLabels, &slipHeader_}}) {
@@ -74,7 +77,7 @@ TFCompPedBol::TFCompPedBol(store::Tdm& dm, QWidget* parent) : QDialog(parent), d
     grid->addWidget(new QLabel("Clas. Dact. Derecha:", group), line, 0);
     grid->addWidget(new QLabel("Clas. Dact. Izquierda:", group), line + 1, 0);
     grid->setColumnStretch(1, 1);
-    layout->addWidget(group);
+    sides->addWidget(group);
   }
   for (size_t i = 0; i < comparedRows().size(); ++i)
     rows_.push_back({comparedRows()[i].caption, requestLabels[i], slipLabels[i], comparedRows()[i].compared});

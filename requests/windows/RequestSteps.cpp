@@ -15,6 +15,19 @@ bool savedBeforeCapture(store::Tdm& dm, store::DataSet& request) {
   return false;
 }
 
+bool unsavedRequestSettled(store::Tdm& dm, store::DataSet& request, widgets::DataNavigator& navigator) {
+  const auto pending = [&] {
+    return request.state() == store::DataSetState::Edit || request.state() == store::DataSetState::Insert;
+  };
+  if (!pending()) return true;
+  switch (dm.prompter().show("Advertencia", "El pedido ha sido modificado. ¿Desea guardarlo?", PromptButtons::YesNoCancel)) {
+    case PromptAnswer::Yes: navigator.click(widgets::NavigatorButton::Post); break;
+    case PromptAnswer::No: navigator.click(widgets::NavigatorButton::Cancel); break;
+    default: return false;
+  }
+  return !pending();
+}
+
 void chooseFingerprints(store::Tdm& dm, QMenu& menu, QWidget& button, const std::function<void()>& card) {
   if (!dm.LiveScanEnabled) return card();
   menu.popup(button.mapToGlobal(QPoint(0, button.height())));

@@ -9,6 +9,7 @@
 
 #include "requests/windows/RequestWindows.h"
 #include "store/UdmReg.h"
+#include "widgets/DataNavigator.h"
 
 namespace orq::requests {
 
@@ -17,6 +18,12 @@ namespace orq::requests {
 // save checks refuse with their message (at the latest the post-permission one), and
 // returns false: the action ends and the clerk saves or cancels with the navigator.
 bool savedBeforeCapture(store::Tdm& dm, store::DataSet& request);
+
+// Before a request window closes, or the program ends, with its request still being edited
+// or inserted: asks whether to save it. Yes saves as the navigator's tick does, with every
+// check (a refused save keeps the clerk where he was); No cancels the edit; Cancel stays.
+// True when nothing is left unsaved and the window may go.
+bool unsavedRequestSettled(store::Tdm& dm, store::DataSet& request, widgets::DataNavigator& navigator);
 
 // The fingerprints button: the card digitization at once when no live-scan device is
 // configured, otherwise the menu of both captures under the button.

@@ -1,6 +1,7 @@
 // The official request window's layout, its display rules and its navigator.
 #include "requests/windows/Uped.h"
 
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include "requests/windows/Controls.h"
 #include "requests/windows/EditRulesLink.h"
 #include "requests/windows/FormRows.h"
+#include "requests/windows/RequestSteps.h"
 #include "widgets/Guarded.h"
 
 namespace orq::requests {
@@ -166,6 +168,13 @@ void TFped::showEvent(QShowEvent* event) {
   for (QWidget* w : character_) w->setVisible(dm_.Nominative);
   art51_->setVisible(dm_.GetAmb("m_es_suc") == "S");
   FormWindow::showEvent(event);
+}
+
+bool TFped::UnsavedRequestSettled() { return unsavedRequestSettled(dm_, ped_, *navigator_); }
+
+void TFped::closeEvent(QCloseEvent* event) {
+  if (!UnsavedRequestSettled()) return event->ignore();
+  FormWindow::closeEvent(event);
 }
 
 bool TFped::eventFilter(QObject* watched, QEvent* event) {

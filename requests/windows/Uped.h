@@ -43,8 +43,13 @@ class TFped : public widgets::FormWindow {
   void EstadoPelvar();
   void Oficio();
 
+  // Before the window closes or the program ends: a request still being edited or inserted
+  // is saved or discarded as the clerk answers; false when the clerk stays.
+  bool UnsavedRequestSettled();
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

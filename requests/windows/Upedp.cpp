@@ -2,16 +2,18 @@
 // the payment-slip code.
 #include "requests/windows/Upedp.h"
 
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "requests/windows/Controls.h"
 #include "requests/windows/EditRulesLink.h"
+#include "requests/windows/EnterKey.h"
 #include "requests/windows/FormRows.h"
+#include "requests/windows/RequestSteps.h"
 #include "widgets/Guarded.h"
 #include "widgets/NotAvailable.h"
 
@@ -153,6 +155,13 @@ void TFPedP::showEvent(QShowEvent* event) {
   FormWindow::showEvent(event);
 }
 
+bool TFPedP::UnsavedRequestSettled() { return unsavedRequestSettled(dm_, pedp_, *navigator_); }
+
+void TFPedP::closeEvent(QCloseEvent* event) {
+  if (!UnsavedRequestSettled()) return event->ignore();
+  FormWindow::closeEvent(event);
+}
+
 namespace {
 
 // A message box or a pop-up taking the focus, and giving it back, is no leaving or entering.
@@ -172,12 +181,10 @@ bool TFPedP::eventFilter(QObject* watched, QEvent* event) {
       // After the edit's own handling, which would place the cursor.
       QTimer::singleShot(0, slipCode_, &QLineEdit::selectAll);
       break;
-    case QEvent::KeyRelease: {
+    case QEvent::KeyPress:
       procedure_->setEnabled(true);
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) run(&TFPedP::slipCodeEntered);
+      if (isEnterPress(event)) run(&TFPedP::slipCodeEntered);
       break;
-    }
     case QEvent::FocusOut: {
       // Leaving without a change asks no service again.
       if (!isWindowFocusReason(static_cast<QFocusEvent*>(event)->reason()) &&

@@ -48,8 +48,13 @@ class TFPedP : public widgets::FormWindow {
   void Regenerar();
   void EstadoPelvar();
 
+  // Before the window closes or the program ends: a request still being edited or inserted
+  // is saved or discarded as the clerk answers; false when the clerk stays.
+  bool UnsavedRequestSettled();
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -1,9 +1,13 @@
 // The main window: the request buttons' "0" rules, the first display (version, labels,
 // login, live scan), the reception switch, the mail guard, the unsent list and the close.
+#include <QApplication>
 #include <QMenu>
 
 #include "requests/windows/Upedp.h"
+#include "shell/LibCambiaClave.h"
+#include "shell/LibPedirClave.h"
 #include "tests/shell/ShellFixture.h"
+#include "widgets/FormWindow.h"
 #include "widgets/Modal.h"
 
 namespace orq::shell::test {
@@ -203,6 +207,68 @@ TEST_F(ShellTest, ClosingDeletesTheWorkingFilesThenPurges) {
   EXPECT_TRUE(std::filesystem::exists(install.folder / "docu.tif"));
   EXPECT_FALSE(windows.PurgReg->isVisible());
   EXPECT_TRUE(shown().empty());
+}
+
+// Ending the program (menu or close box) with a request still being inserted asks whether to
+// save it: Cancel stays; Yes saves with every check, and a save they refuse stays too; No
+// discards it. The program ends (working files gone) once no request is left unsaved.
+TEST_F(ShellTest, EndingWithAnUnsavedRequestAsksWhetherToSaveIt) {
+  using store::DataSetState;
+  using A = PromptAnswer;
+  windows.Requests.Ped->Navigator().click(widgets::NavigatorButton::Insert);
+  (*dm->ped)["X_APE1"].setValue("NUEVO");
+  windows.Requests.PedP->Navigator().click(widgets::NavigatorButton::Insert);
+  (*dm->pedp)["X_APE1"].setValue("NUEVA");
+  const auto workingFile = install.folder / "edit.tif";
+  orq::test::writeFile(workingFile, "x");
+  struct Step {
+    std::deque<PromptAnswer> answers;
+    bool ends;
+    DataSetState official, personal;
+  };
+  const Step steps[] = {
+      {{A::Cancel}, false, DataSetState::Insert, DataSetState::Insert},
+      {{A::Yes}, false, DataSetState::Insert, DataSetState::Insert},
+      {{A::No, A::Cancel}, false, DataSetState::Browse, DataSetState::Insert},
+      {{A::No}, true, DataSetState::Browse, DataSetState::Browse},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& step = steps[i];
+    shown().clear();
+    install.prompter.answers = step.answers;
+    if (i % 2) menu->close();
+    else menu->Command("&Salir")->trigger();
+    EXPECT_TRUE(install.prompter.answers.empty()) << i;
+    ASSERT_FALSE(shown().empty()) << i;
+    EXPECT_EQ(shown()[0], "Advertencia: El pedido ha sido modificado. ¿Desea guardarlo?") << i;
+    EXPECT_EQ(!std::filesystem::exists(workingFile), step.ends) << i;
+    EXPECT_EQ(dm->ped->state(), step.official) << i;
+    EXPECT_EQ(dm->pedp->state(), step.personal) << i;
+  }
+  EXPECT_TRUE(dm->ped->isEmpty());
+  EXPECT_TRUE(dm->pedp->isEmpty());
+}
+
+// Every window the program makes fits an office screen of 1366 x 768 with a taskbar: the size
+// it opens at and the smallest its controls allow. (Maximised windows take the screen, and
+// their smallest size must fit too.)
+TEST_F(ShellTest, EveryWindowFitsAnOfficeScreen) {
+  const QSize office(1366, 768 - 28);
+  // The two the program makes fresh on each use.
+  TPedirClave login(*dm->usu, session, install.prompter);
+  TCambClave passwordChange(*dm->usu, session, install.prompter);
+  int windowsSeen = 0;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->windowTitle().isEmpty() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+      continue;
+    ++windowsSeen;
+    const auto* form = qobject_cast<widgets::FormWindow*>(window);
+    const QSize opening = form ? form->naturalSize() : window->sizeHint();
+    const QSize needed = opening.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+    EXPECT_LE(needed.width(), office.width()) << window->windowTitle().toStdString();
+    EXPECT_LE(needed.height(), office.height()) << window->windowTitle().toStdString();
+  }
+  EXPECT_GT(windowsSeen, 30);
 }
 
 TEST_F(ShellTest, AboutBoxCopiesTheVersionLabel) {

@@ -191,6 +191,55 @@ TEST_F(OfficialWindow, OffenceSelectionFiltersFindsAndRefusesCategories) {
   EXPECT_TRUE(ped()["C_TDEL"].isNull());
 }
 
+// Closing the window ("&Salir" or the close box) with the request still being edited asks
+// whether to save it: Cancel stays, No discards the typing, Yes saves with every check; a
+// save the checks refuse keeps the window open with the clerk's data.
+TEST_F(OfficialWindow, ClosingAnEditedRequestAsksWhetherToSaveIt) {
+  const std::string question = "Advertencia: El pedido ha sido modificado. ¿Desea guardarlo?";
+  plantOfficial(31);
+  ASSERT_TRUE(ped().findKey({31}));
+  const auto editAndClose = [&](PromptAnswer answer, bool withSalir) {
+    if (!window().isVisible()) window().show();
+    if (ped().state() == store::DataSetState::Browse) navigator().click(NavigatorButton::Edit);
+    type(window(), "X_APE1", "otro");
+    shown().clear();
+    install.prompter.answers = {answer};
+    if (withSalir) button(window(), "&Salir").click();
+    else window().close();
+    EXPECT_TRUE(install.prompter.answers.empty());
+    return !window().isVisible();
+  };
+  EXPECT_FALSE(editAndClose(PromptAnswer::Cancel, true));
+  EXPECT_EQ(shown(), std::vector<std::string>{question});
+  EXPECT_EQ(ped().state(), store::DataSetState::Edit);
+  EXPECT_EQ(ped()["X_APE1"].asString(), "OTRO");
+
+  EXPECT_TRUE(editAndClose(PromptAnswer::No, false));
+  EXPECT_EQ(ped().state(), store::DataSetState::Browse);
+  EXPECT_EQ(ped()["X_APE1"].asString(), "PLANTADO");
+
+  EXPECT_TRUE(editAndClose(PromptAnswer::Yes, true));
+  EXPECT_EQ(shown(), std::vector<std::string>{question});
+  ped().refresh();
+  ASSERT_TRUE(ped().findKey({31}));
+  EXPECT_EQ(ped()["X_APE1"].asString(), "OTRO");
+
+  // A new request the checks refuse: the window stays with it.
+  window().show();
+  navigator().click(NavigatorButton::Insert);
+  EXPECT_FALSE(editAndClose(PromptAnswer::Yes, false));
+  ASSERT_GE(shown().size(), 2u);
+  EXPECT_EQ(shown()[0], question);
+  EXPECT_EQ(ped().state(), store::DataSetState::Insert);
+  navigator().click(NavigatorButton::Cancel);
+
+  // Nothing being edited: no question.
+  shown().clear();
+  window().close();
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_TRUE(shown().empty());
+}
+
 TEST_F(OfficialWindow, DisplayRulesFollowTheSettings) {
   struct Case {
     const char *branch, *nominative;

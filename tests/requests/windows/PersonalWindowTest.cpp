@@ -152,6 +152,54 @@ TEST_F(PersonalWindow, TheSlipCodeActsOnlyWhileTheRequestIsBeingEdited) {
   navigator().click(NavigatorButton::Cancel);
 }
 
+// The Enter that closes the slip's error message is pressed in the message box; its release
+// then reaches the code edit, which must not check the code again (the message would come
+// back for ever).
+TEST_F(PersonalWindow, AnUnknownSlipCodeIsReportedOncePerEnter) {
+  plantPersonal(40);
+  ASSERT_TRUE(pedp().findKey({40}));
+  window().procesar_boleta = [&](const QString&) {
+    dm.prompter().message("Error: No se pudo encontrar el tipo de tramite");
+    return false;
+  };
+  navigator().click(NavigatorButton::Edit);
+  for (const char* field : {"C_PAGO", "C_PAGO_DOMIC"}) {
+    auto& code = control<QLineEdit>(window(), field);
+    type(window(), "C_PAGO", "a1b2c3d4e5f");
+    shown().clear();
+    QTest::keyPress(&code, Qt::Key_Return);
+    EXPECT_EQ(shown().size(), 1u) << field;
+    QTest::keyRelease(&code, Qt::Key_Return);  // the press's own release
+    QTest::keyRelease(&code, Qt::Key_Return);  // the one the closed message box hands back
+    EXPECT_EQ(shown().size(), 1u) << field;
+  }
+  navigator().click(NavigatorButton::Cancel);
+}
+
+// Closing the window with a new request not saved asks as the official window does: Cancel
+// stays, No discards the request, Yes saves it.
+TEST_F(PersonalWindow, ClosingAnInsertedRequestAsksWhetherToSaveIt) {
+  const auto insertAndClose = [&](PromptAnswer answer) {
+    if (!window().isVisible()) window().show();
+    if (pedp().state() == store::DataSetState::Browse) navigator().click(NavigatorButton::Insert);
+    type(window(), "X_APE1", "nueva");
+    shown().clear();
+    install.prompter.answers = {answer};
+    window().close();
+    EXPECT_EQ(shown(), std::vector<std::string>{"Advertencia: El pedido ha sido modificado. ¿Desea guardarlo?"});
+    return !window().isVisible();
+  };
+  EXPECT_FALSE(insertAndClose(PromptAnswer::Cancel));
+  EXPECT_EQ(pedp().state(), store::DataSetState::Insert);
+  EXPECT_TRUE(insertAndClose(PromptAnswer::No));
+  EXPECT_EQ(pedp().state(), store::DataSetState::Browse);
+  EXPECT_TRUE(pedp().isEmpty());
+  EXPECT_TRUE(insertAndClose(PromptAnswer::Yes));
+  EXPECT_EQ(pedp().state(), store::DataSetState::Browse);
+  ASSERT_EQ(pedp().recordCount(), 1);
+  EXPECT_EQ(pedp()["X_APE1"].asString(), "NUEVA");
+}
+
 TEST_F(PersonalWindow, DisplayRulesFollowTheSettings) {
   for (const char* setting : {"S", "N"}) {
     const bool on = std::string(setting) == "S";
