@@ -22,20 +22,53 @@ QFont ReportPage::font(TextStyle style) const {
   return f;
 }
 
+std::pair<TextStyle, int> ReportPage::fitted(const QRectF& box, const QString& text, TextStyle style, int flags) const {
+  // Below this size print stops being legible; a value still too wide at it (no column of
+  // the tables is that long) is printed wrapped at it.
+  constexpr double kSmallestPoints = 5;
+  constexpr double kStep = 0.25;
+  const auto fitsAt = [&](double points, int how) {
+    TextStyle smaller = style;
+    smaller.points = points;
+    const QRectF needed = QFontMetricsF(font(smaller), painter_.device()).boundingRect(box, how, text);
+    return needed.width() <= box.width() && ((how & Qt::TextWordWrap) == 0 || needed.height() <= box.height());
+  };
+  const auto at = [&](double points, int how) {
+    style.points = points;
+    return std::pair{style, how};
+  };
+  // A little smaller on one line reads best; then the largest size at which the text fits
+  // on one line or wrapped.
+  const double size = style.points;
+  for (double points = size; points >= size * 0.8; points -= kStep)
+    if (fitsAt(points, flags)) return at(points, flags);
+  for (double points = size; points > kSmallestPoints; points -= kStep) {
+    if (fitsAt(points, flags)) return at(points, flags);
+    if (fitsAt(points, flags | Qt::TextWordWrap)) return at(points, flags | Qt::TextWordWrap);
+  }
+  return at(kSmallestPoints, flags | Qt::TextWordWrap);
+}
+
 void ReportPage::text(QRectF boxMm, const QString& text, TextStyle style, int flags) {
-  painter_.setFont(font(style));
+  const QRectF box = px(boxMm);
+  const auto [fittedStyle, fittedFlags] = fitted(box, text, style, flags);
+  painter_.setFont(font(fittedStyle));
   painter_.setPen(Qt::black);
-  painter_.drawText(px(boxMm), flags | Qt::TextDontClip, text);
+  painter_.drawText(box, fittedFlags | Qt::TextDontClip, text);
 }
 
 double ReportPage::textWidth(const QString& text, TextStyle style) {
   return QFontMetricsF(font(style), painter_.device()).horizontalAdvance(text) * 25.4 / dpi_;
 }
 
+QRectF ReportPage::valueBox(QRectF boxMm) {
+  return QRectF(boxMm.x() + 1, boxMm.y() + 3.5, boxMm.width() - 2, boxMm.height() - 4);
+}
+
 void ReportPage::framedValue(QRectF boxMm, const QString& caption, const QString& value, bool boldValue) {
   frame(boxMm);
   text(QRectF(boxMm.x() + 1, boxMm.y() + 0.5, boxMm.width() - 2, 3), caption, {7});
-  text(QRectF(boxMm.x() + 1, boxMm.y() + 3.5, boxMm.width() - 2, boxMm.height() - 4), value, {10, boldValue});
+  text(valueBox(boxMm), value, {10, boldValue});
 }
 
 void ReportPage::frame(QRectF boxMm, Qt::PenStyle style, double widthMm) {

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <utility>
 
 namespace orq::reports {
 
@@ -27,12 +28,16 @@ class ReportPage {
   QSizeF size() const { return size_; }
   QPainter& painter() { return painter_; }
 
-  // One line of text in a box; the box's height only places it vertically.
+  // Text in a box, on one line unless the flags wrap it. What is too wide for the box is set
+  // smaller, and wrapped when the box is tall enough for more lines, until it fits: nothing
+  // printed runs out of its box (a clipped value on a legal document is a wrong value).
   void text(QRectF boxMm, const QString& text, TextStyle style = {}, int flags = Qt::AlignLeft | Qt::AlignVCenter);
   // Width in millimetres that `text` takes in `style`.
   double textWidth(const QString& text, TextStyle style = {});
   // A rectangle with the caption in small print at its top and the value under it.
   void framedValue(QRectF boxMm, const QString& caption, const QString& value, bool boldValue = false);
+  // Where framedValue puts the value inside the rectangle.
+  static QRectF valueBox(QRectF boxMm);
   void frame(QRectF boxMm, Qt::PenStyle style = Qt::SolidLine, double widthMm = 0.2);
   void line(QPointF fromMm, QPointF toMm, double widthMm = 0.2);
   // The image stretched to the box.
@@ -47,6 +52,8 @@ class ReportPage {
   double px(double mm) const { return mm * dpi_ / 25.4; }
   QRectF px(QRectF mm) const { return {px(mm.x()), px(mm.y()), px(mm.width()), px(mm.height())}; }
   QFont font(TextStyle style) const;
+  // The style and flags with which `text` fits the box (in device pixels).
+  std::pair<TextStyle, int> fitted(const QRectF& box, const QString& text, TextStyle style, int flags) const;
 
   QPainter& painter_;
   double dpi_;

@@ -44,11 +44,13 @@ void TrpCompr::drawPage(ReportPage& page) {
 
 namespace {
 
-// A caption and its value on one line, the value from `valueAt` millimetres.
+// A caption and its value on one line, the value from `valueAt` millimetres up to `end`: the
+// next caption of the line, or (0) the half's frame.
 void pair(ReportPage& page, double x, double y, double valueAt, const QString& caption, const QString& value,
-          bool bold = false) {
+          bool bold = false, double end = 0) {
+  if (end <= 0) end = page.size().width() - 2;
   page.text(QRectF(x, y, valueAt, 5), caption, {9});
-  page.text(QRectF(x + valueAt, y, 100, 5), value, {9, bold});
+  page.text(QRectF(x + valueAt, y, end - x - valueAt, 5), value, {9, bold});
 }
 
 void heading(ReportPage& page, double top, const QString& title) {
@@ -73,8 +75,8 @@ void TrpCompr::drawApplicantHalf(ReportPage& page, double top, double height) {
   y += 6;
   pair(page, 3, y, 24, "Nombre(s):", v.nombres, true);
   y += 7;
-  pair(page, 3, y, 12, "Sexo:", v.sexo);
-  pair(page, 50, y, 26, "Nacionalidad", v.nacionalidad);
+  pair(page, 3, y, 12, "Sexo:", v.sexo, false, 49);
+  pair(page, 50, y, 26, "Nacionalidad", v.nacionalidad, false, 124);
   pair(page, 125, y, 36, "Fecha de Nacimiento:", v.fechaNacimiento);
   y += 6;
   pair(page, 3, y, 34, "Tipo de Documento:", v.tipoDocumento);

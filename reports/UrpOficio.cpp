@@ -2,6 +2,7 @@
 // and of the person concerned, ending with the stamp and signature spaces.
 #include "reports/UrpOficio.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "reports/ReportTexts.h"
@@ -89,11 +90,16 @@ void TrpOficio::drawPage(ReportPage& page) {
   page.framedValue(QRectF(0, y, w * 0.7, h), "Motivo de la Solicitud / Delito Imputado: ", v.delito);
   page.framedValue(QRectF(w * 0.7, y, w * 0.3, h), "Causa Nº.", v.causa);
   y += h;
-  // The aliases continue each name line a little right of where it ends.
+  // The aliases continue each name line a little right of where it ends; a name line too long
+  // for the row leaves the aliases at least the row's last part.
   const auto nameRow = [&](const QString& caption, const QString& line, const QString& aliases) {
-    page.framedValue(QRectF(0, y, w, h), caption, line, true);
-    const double end = 1 + page.textWidth(line, {10, true}) + 0.8;
-    page.text(QRectF(end, y + 3.5, w - end - 1, h - 4), aliases, {10});
+    const QRectF cell(0, y, w, h);
+    page.framedValue(cell, caption, {});
+    const QRectF value = ReportPage::valueBox(cell);
+    const double nameWidth =
+        aliases.isEmpty() ? value.width() : std::min(page.textWidth(line, {10, true}) + 0.8, value.width() * 0.6);
+    page.text(QRectF(value.x(), value.y(), nameWidth, value.height()), line, {10, true});
+    page.text(value.adjusted(nameWidth, 0, 0, 0), aliases, {10});
     y += h;
   };
   nameRow("Apellido(s):", v.apellidos, v.aliasApellidos);

@@ -2,8 +2,12 @@
 // (pdftotext -layout) and as bar codes (pdftoppm at 300 dpi, zbarimg).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
 
 #include "tests/support/TempFolder.h"
 
@@ -94,6 +98,89 @@ TEST_F(PrintedDocumentsTest, LetterWithoutIssuingProvinceOrAliasesPrintsNoExpPor
   const std::string text = printed("oficio", 7);
   expectLine(text, "\nPEREZ SOLANO\n");
   expectLine(text, " 12345678\n");
+}
+
+// A word as pdftotext -bbox places it: points from the page's top left corner.
+struct PrintedWord {
+  std::string text;
+  double xMin, yMin, xMax, yMax;
+};
+
+struct PrintedPage {
+  double width = 0;
+  std::vector<PrintedWord> words;
+  const PrintedWord& word(const std::string& text) const {
+    for (const PrintedWord& w : words)
+      if (w.text == text) return w;
+    throw std::runtime_error("\"" + text + "\" is not printed");
+  }
+};
+
+PrintedPage wordsOf(const std::string& pdf) {
+  const std::string html = shell("pdftotext -bbox " + pdf + " -").out;
+  PrintedPage page;
+  std::smatch m;
+  if (std::regex_search(html, m, std::regex(R"re(<page width="([\d.]+)")re"))) page.width = std::stod(m[1]);
+  const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+    page.words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+  return page;
+}
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+// The longest values the letter's columns hold stay inside their cells: every word that starts
+// in a cell ends in it, and every word of the value is printed. A cell begins 1 mm left of its
+// caption, ends where the next caption's cell begins (or at the right margin, 10 mm) and is
+// 11 mm tall.
+TEST_F(PrintedDocumentsTest, LongValuesOfTheLetterStayInsideTheirCells) {
+  put("org.dbf", "C_ORG=9 C_PROV=1 X_ORG='JUZGADO NACIONAL DE PRIMERA INSTANCIA EN LO CRIMINAL Y CORRECCIONAL FEDERAL N 12'");
+  put("PED.DBF",
+      "C_PED=8 C_REG=3 F_PED=05/03/2026 C_ORG=9 C_TDEL=100 C_SEXO=M C_NAC=1 N_DOC=12345678 "
+      "X_SEC='SECRETARIA PENAL Y CORRECCIONAL NUMERO 4' X_LOC='VILLA SANTA ROSA DE LAS CUMBRES NEVADAS' "
+      "X_DOM='AVENIDA DE LOS LIBERTADORES DEL VALLE ALTO ESQUINA PASAJE DE LAS GOLONDRINAS 123' "
+      "N_CAUSA=12345/2026-BIS7 X_APE1=VILLALBAGUTIERR X_APE2=MONTENEGROSAAVE "
+      "X_NOM1=MAXIMILIANOJOSE X_NOM2=BARTOLOMEOANDRE X_NOM3=FRANCISCOJAVIER");
+  put("sup.dbf", "C_PED=8 C_REG=3 X_APE1=VILLALVAGUTIERE X_APE2=MONTENEGROSAVED X_NOM1=MAXIMILIANOJOSS");
+  put("sup.dbf", "C_PED=8 C_REG=3 X_APE1=BILLALBAGUTIERR X_NOM1=MAXIMILIANOHOSE X_NOM2=BARTOLOMEANDRES");
+  const std::string pdf = (folder_ / "oficio.pdf").string();
+  ASSERT_EQ(orqdb("imprimir " + dir() + " oficio 8 --pdf " + pdf).exitCode, 0);
+  const PrintedPage page = wordsOf(pdf);
+  ASSERT_GT(page.width, 0);
+  struct Cell {
+    const char* caption;      // its first word
+    const char* nextCaption;  // the first word of the next cell on the row; "" at the margin
+    const char* value;
+  };
+  const Cell cells[] = {
+      {"Fuero", "Secretaria:", "JUZGADO NACIONAL DE PRIMERA INSTANCIA EN LO CRIMINAL Y CORRECCIONAL FEDERAL N 12"},
+      {"Secretaria:", "", "SECRETARIA PENAL Y CORRECCIONAL NUMERO 4"},
+      {"Calle", "Localidad:", "AVENIDA DE LOS LIBERTADORES DEL VALLE ALTO ESQUINA PASAJE DE LAS GOLONDRINAS 123"},
+      {"Localidad:", "Provincia:", "VILLA SANTA ROSA DE LAS CUMBRES NEVADAS"},
+      {"Causa", "", "12345/2026-BIS7"},
+      {"Apellido(s):", "", "VILLALBAGUTIERR MONTENEGROSAAVE o VILLALVAGUTIERE MONTENEGROSAVED o BILLALBAGUTIERR"},
+      {"Nombre(s):", "", "MAXIMILIANOJOSE BARTOLOMEOANDRE FRANCISCOJAVIER o MAXIMILIANOJOSS o MAXIMILIANOHOSE BARTOLOMEANDRES"},
+  };
+  for (const Cell& cell : cells) {
+    const PrintedWord& caption = page.word(cell.caption);
+    const double left = caption.xMin - 1.2 * kPointsPerMm, top = caption.yMin - 0.6 * kPointsPerMm;
+    const double right = *cell.nextCaption ? page.word(cell.nextCaption).xMin - kPointsPerMm : page.width - 10 * kPointsPerMm;
+    const double bottom = top + 11 * kPointsPerMm;
+    std::vector<std::string> printedValue;
+    for (const PrintedWord& w : page.words) {
+      if (w.yMin < caption.yMin + kPointsPerMm || w.yMin >= bottom || w.xMin < left || w.xMin >= right) continue;
+      EXPECT_LE(w.xMax, right) << cell.caption << ": \"" << w.text << "\" runs past the cell";
+      EXPECT_LE(w.yMax, bottom) << cell.caption << ": \"" << w.text << "\" runs below the cell";
+      printedValue.push_back(w.text);
+    }
+    // The words in any order: the lines of a wrapped value sit beside the name line's.
+    std::vector<std::string> value;
+    for (std::istringstream words(cell.value); words >> value.emplace_back();) {}
+    value.pop_back();
+    std::ranges::sort(printedValue);
+    std::ranges::sort(value);
+    EXPECT_EQ(printedValue, value) << cell.caption;
+  }
 }
 
 constexpr const char* kPersonalRequest =
