@@ -25,6 +25,11 @@ void copyOver(const std::filesystem::path& from, const std::filesystem::path& to
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
+void removeQuietly(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
+
 QToolButton* rubber(QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setText("⌫");
@@ -188,19 +193,26 @@ void TFDigFich::btDigFicha() {
 }
 
 void TFDigFich::CargarImagen(const QString& source, bool modified) {
-  Modified = modified;
   const std::string n = std::to_string(++counter_);
   const std::filesystem::path tif = folder_ / ("huella" + n + ".TIF"), bmp = folder_ / ("huella" + n + ".BMP");
-  std::filesystem::remove(folderFile(bmp));
-  std::filesystem::remove(folderFile(tif));
-  copyOver(source.toStdString(), tif);
+  removeQuietly(folderFile(bmp));
+  removeQuietly(folderFile(tif));
+  bool converted = false;
   {
     BusyCursor busy;
-    convertCard(path(tif), path(tif), path(bmp), twain_.settings().DPI);
+    // Read from where it is: a file that is no image leaves nothing behind in the folder.
+    converted = convertCard(source, path(tif), path(bmp), twain_.settings().DPI) && std::filesystem::exists(bmp);
   }
-  if (!std::filesystem::exists(bmp)) return;
-  copyOver(bmp, file("OUT.BMP"));
-  copyOver(tif, file("OUT.TIF"));
+  if (converted) {
+    copyOver(bmp, file("OUT.BMP"));
+    copyOver(tif, file("OUT.TIF"));
+  }
+  // The window shows and saves out.bmp and out.tif: the converted pair is not needed any more.
+  removeQuietly(bmp);
+  removeQuietly(tif);
+  if (!converted)
+    return prompter_.error("No se pudo leer la imagen del archivo\r" + source + "\rElija un archivo TIFF o BMP.");
+  Modified = modified;
   showOut();
 }
 

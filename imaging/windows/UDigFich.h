@@ -5,6 +5,8 @@
 //
 // Work files in the program folder: out.tif/out.bmp (the page as scanned or loaded) and
 // huellaN.TIF/huellaN.BMP, numbered by a page counter that keeps counting across showings.
+// A load's huellaN pair goes as soon as it is copied to out.tif/out.bmp; the huellaN.TIF
+// that "&Grabar" leaves is `ResultFile`, which the caller takes and deletes.
 #pragma once
 
 #include <QAction>

@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <fstream>
+#include <set>
 
 #include "imaging/checks/ImageRules.h"
 #include "imaging/pages/CardImage.h"
@@ -120,6 +121,40 @@ TEST_F(ImagingWindowsTest, AReadOnlyCardRefusesScanAndBothLoadsWithTheirMessages
                                                       "ORQ - Regional: " + kCardReadOnlyLoadButton.toStdString(),
                                                       "ORQ - Regional: " + kCardReadOnlyLoadMenu.toStdString()}));
   EXPECT_FALSE(card.Modified);
+  card.reject();
+}
+
+std::set<std::string> filesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Loading a card from a file outside the program folder: a file that is no image is refused
+// with a message and leaves the folder as it was; a card leaves only the out.tif/out.bmp the
+// window shows, no converted huellaN copies, however often it is loaded.
+TEST_F(ImagingWindowsTest, ALoadedCardLeavesNoCopiesAndAFileThatIsNoImageIsRefused) {
+  TFDigFich card(folder.path(), prompter, twain);
+  card.OcultarImagen();
+  card.show();
+  TempFolder elsewhere;
+  std::ofstream(elsewhere / "carta.tif") << "Estimado señor: esto no es una imagen.";
+  const std::set<std::string> before = filesIn(folder.path());
+  card.btPagLoadClick(path(elsewhere / "carta.tif"));
+  EXPECT_EQ(prompter.shown, std::vector<std::string>{"Error: No se pudo leer la imagen del archivo\r" +
+                                                     (elsewhere / "carta.tif").string() + "\rElija un archivo TIFF o BMP."});
+  EXPECT_EQ(filesIn(folder.path()), before);
+  EXPECT_FALSE(card.Modified);
+  EXPECT_TRUE(card.view().isHidden());
+
+  twain.btMultiClick();
+  ASSERT_TRUE(convertCard(path(folder / "OUT.TIF"), path(elsewhere / "ficha.tif"), {}, 300));
+  prompter.shown.clear();
+  for (int load = 0; load < 2; ++load) card.CargarImagen1Click(path(elsewhere / "ficha.tif"));
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_TRUE(card.Modified);
+  EXPECT_FALSE(card.view().isHidden());
+  for (const std::string& name : filesIn(folder.path())) EXPECT_EQ(name.rfind("huella", 0), std::string::npos) << name;
   card.reject();
 }
 
