@@ -17,6 +17,16 @@ std::string lowered(std::string_view text) {
   return result;
 }
 
+bool equalsNoCase(std::string_view text, std::string_view lowerWord) {
+  return text.size() == lowerWord.size() && std::equal(text.begin(), text.end(), lowerWord.begin(),
+                                                       [](char a, char b) { return lower(a) == b; });
+}
+
+bool containsNoCase(std::string_view text, std::string_view lowerWord) {
+  return std::search(text.begin(), text.end(), lowerWord.begin(), lowerWord.end(),
+                     [](char a, char b) { return lower(a) == b; }) != text.end();
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string_view trimmed(std::string_view text) {
@@ -80,7 +90,7 @@ struct ContentType {
 ContentType readContentType(std::string_view value) {
   const std::vector<std::string_view> segments = fieldSegments(value);
   ContentType type;
-  type.multipart = lowered(segments.front()).find("multipart") != std::string::npos;
+  type.multipart = containsNoCase(segments.front(), "multipart");
   std::map<int, std::string> sections;
   for (size_t i = 1; i < segments.size(); ++i) {
     const size_t equals = segments[i].find('=');
@@ -160,7 +170,7 @@ class ShapeScan {
     }
     endField();
     const size_t colon = content.find(':');
-    if (colon != std::string_view::npos && lowered(trimmed(content.substr(0, colon))) == "content-type") {
+    if (colon != std::string_view::npos && equalsNoCase(trimmed(content.substr(0, colon)), "content-type")) {
       gathering_ = true;
       field_ = content.substr(colon + 1);
     }
@@ -174,13 +184,13 @@ class ShapeScan {
     if (!continued) {
       openField_ = false;
       const size_t nameEnd = text.find_first_of(": \t\r\n");
-      if (nameEnd == std::string_view::npos || lowered(text.substr(0, nameEnd)) != "content-type") return;
+      if (nameEnd == std::string_view::npos || !equalsNoCase(text.substr(0, nameEnd), "content-type")) return;
       const size_t colon = text.find_first_not_of(" \t", nameEnd);
       if (colon == std::string_view::npos || text[colon] != ':') return;
       openField_ = true;
       text.remove_prefix(colon + 1);
     }
-    if (openField_ && lowered(text).find("multipart") != std::string::npos) {
+    if (openField_ && containsNoCase(text, "multipart")) {
       ++shape_.multipartFields;
       openField_ = false;
     }
