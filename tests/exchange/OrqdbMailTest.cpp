@@ -92,5 +92,26 @@ TEST_F(OrqdbMailTest, SendAsksWhenTheRequestDiffersFromItsSlip) {
   EXPECT_EQ(sim->received().size(), 1u);
 }
 
+TEST_F(OrqdbMailTest, AnAnswerImageThatDoesNotDecodeIsNeitherAppliedNorPrinted) {
+  plantOfficial(31, {{"C_EST", std::string("T")}});
+  startForTool();
+  const auto central = install.folder / "central";
+  std::filesystem::create_directory(central);
+  test::writeFile(central / "resp.dat", "[DATA]\r\nc_ped=31\r\nc_reg=12\r\nn_expe=815\r\n");
+  test::writeFile(central / "resp.tif", test::layoutFirstTiff(1200, 600, 1000));  // cut short
+  sim->drop("CONTESTACION OFICIAL", {central / "resp.dat", central / "resp.tif"});
+  EXPECT_EQ(orqdb({"receive", folder()}), 1);
+  EXPECT_TRUE(output.contains("Total mensajes de correo: Procesados: 0 - No procesados: 1 - Reenviados: 0 "))
+      << output.join('\n').toStdString();
+  EXPECT_EQ(output.filter("Pedido Oficial 31: la imagen de la contestación (resp.tif) no se puede leer y la contestación "
+                          "no se aplicó: los datos de la página 1 están dañados o incompletos")
+                .size(),
+            1)
+      << output.join('\n').toStdString();
+  EXPECT_FALSE(std::filesystem::exists(install.folder / "impresiones" / "c31.12.pdf"));
+  EXPECT_FALSE(exists("c31.12"));
+  EXPECT_EQ(sim->mailboxCount(), 1);
+}
+
 }  // namespace
 }  // namespace orq::exchange
