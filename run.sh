@@ -19,16 +19,9 @@ orqdb=build/tools/orqdb/orqdb
 [ -n "$(find demo -maxdepth 1 -iname docu.ini)" ] || printf '[Config]\r\nAbajo=297\r\n' >demo/Docu.INI
 "$orqdb" check demo >/dev/null || echo "demo/: a table needs attention (orqdb check demo)"
 
-# The scanner: the machine's own when SANE finds one (or SANE_CONFIG_DIR is set), else SANE's
-# test backend as one flatbed of 300 x 300 mm drawing a grid (its default bed, 200 mm, holds
-# no A4 page).
-if [ -z "${SANE_CONFIG_DIR:-}" ] && ! grep -q "^device" <<<"$(scanimage -L 2>/dev/null || true)"; then
-  export SANE_CONFIG_DIR="$PWD/build/sane-demo"
-  mkdir -p "$SANE_CONFIG_DIR"
-  echo test >"$SANE_CONFIG_DIR/dll.conf"
-  printf 'number_of_devices 1\ngeometry_max 300.0\ntest-picture "Grid"\n' >"$SANE_CONFIG_DIR/test.conf"
-  echo "No scanner found: the demo scans with SANE's test backend, a 300 x 300 mm flatbed drawing a grid."
-fi
+# The scanner: the machine's own, else SANE's test backend as an A4-sized flatbed.
+source tools/demo-scanner.sh
+orq_demo_scanner "$PWD/build/sane-demo"
 
 # The central office, simulated (tools/centralsim): the demo's mailbox on Dovecot and the
 # central address on an SMTP server, answering every request 20 seconds after it arrives, and
