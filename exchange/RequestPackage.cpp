@@ -1,6 +1,7 @@
 #include "exchange/RequestPackage.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include "base/FolderFile.h"
 #include "exchange/PackageFile.h"
@@ -14,14 +15,16 @@ using store::DataSet;
 constexpr const char* kPackage = "ped.dat";
 constexpr const char* kCard = "huella.tif";
 constexpr const char* kPrints = "huella.zip";
-constexpr const char* kDocuments = "docu.tif";
+// The documentation travels as docu.tif, but its copy is made in a folder of the package's
+// own: docu.tif in the program folder is the documentation window's working file (pages
+// scanned and not saved yet), which a send of any request must leave alone.
+constexpr const char* kPackageFolder = "envio";
+constexpr const char* kDocuments = "envio/docu.tif";
 
 const QString kNotSent = "No se pudo enviar el pedido";
 const QString kAlreadySent = "Este pedido ya fue enviado\r¿Está seguro que desea volver a enviarlo?";
 
-// The package's image copies go whatever happens to the send. docu.tif is also the working
-// file of the documentation being edited, which the next save of any request hands over to
-// that request: a copy left behind would end up as another request's documentation.
+// The package's image copies go whatever happens to the send.
 class DropImageCopies {
  public:
   explicit DropImageCopies(std::function<void()> drop) : drop_(std::move(drop)) {}
@@ -52,6 +55,20 @@ void RequestPackage::remove(std::initializer_list<const char*> names) const {
   for (const char* name : names) std::filesystem::remove(path(name));
 }
 
+void RequestPackage::dropImageCopies() const {
+  remove({kPrints, kCard, kDocuments});
+  std::error_code keptWhileNotEmpty;
+  std::filesystem::remove(path(kPackageFolder), keptWhileNotEmpty);
+}
+
+bool RequestPackage::copyDocuments(const QString& documents) const {
+  remove({kDocuments});
+  if (!exists(documents)) return false;
+  std::filesystem::create_directories(path(kPackageFolder));
+  copy(documents, kDocuments);
+  return true;
+}
+
 void RequestPackage::write(const char* name, const QByteArray& bytes) const {
   QFile file(QString::fromStdString(path(name).string()));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
@@ -80,6 +97,8 @@ bool RequestPackage::refuse(const QString& text) {
 }
 
 bool RequestPackage::markSent(DataSet& requests, bool official) {
+  dm_.ProgramSaving = true;
+  const auto saved = qScopeGuard([this] { dm_.ProgramSaving = false; });
   requests.edit();
   try {
     dm_.PostPermitted = true;
@@ -119,18 +138,14 @@ bool RequestPackage::enviar_pedido() {
     return false;
   }
   write(kPackage, OfficialPackage(dm_));
-  DropImageCopies dropCopies([this] { remove({kPrints, kCard, kDocuments}); });
+  DropImageCopies dropCopies([this] { dropImageCopies(); });
   remove({kCard, kPrints});
   if (exists(prints)) copy(prints, kPrints);
   else if (exists(card)) copy(card, kCard);
   else write(kCard, ped["B_HUELLA"].value().toByteArray());
   QStringList attachments{kPackage};
   if (carriesPrints) attachments << (exists(kPrints) ? kPrints : kCard);
-  remove({kDocuments});
-  if (exists(documents)) {
-    copy(documents, kDocuments);
-    attachments << kDocuments;
-  }
+  if (copyDocuments(documents)) attachments << kDocuments;
   if (!send("x_toreg", dm_.GetAmb("x_msgreg"), attachments)) return refuse(kNotSent);
   return markSent(ped, true);
 }
@@ -164,15 +179,14 @@ bool RequestPackage::enviar_pedido_p() {
   }
   if (state == "R" && !confirmed("Este pedido fue rechazado\r¿Está seguro que desea volver a enviarlo?")) return false;
   write(kPackage, PersonalPackage(dm_, PackageLayout::Personal, identity_()));
-  DropImageCopies dropCopies([this] { remove({kPrints, kCard, kDocuments}); });
+  DropImageCopies dropCopies([this] { dropImageCopies(); });
   remove({kCard});
   if (exists(card)) copy(card, kCard);
   remove({kPrints});
   if (exists(prints)) copy(prints, kPrints);
-  remove({kDocuments});
-  if (exists(documents)) copy(documents, kDocuments);
+  const bool withDocuments = copyDocuments(documents);
   QStringList attachments{kPackage, exists(kPrints) ? kPrints : kCard};
-  if (exists(kDocuments)) attachments << kDocuments;
+  if (withDocuments) attachments << kDocuments;
   if (!send("x_toregp", dm_.GetAmb("x_msgregp"), attachments)) return refuse(kNotSent);
   return markSent(pedp, false);
 }

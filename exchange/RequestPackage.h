@@ -1,8 +1,9 @@
 // Sending a request to the central office: the preconditions and questions of an official
 // request (enviar_pedido), of a personal request (enviar_pedido_p) and of a personal
-// correction (enviar_correccion_p), the package files (ped.dat, huella.tif or huella.zip,
-// docu.tif) built in the program folder, the one call to the transport, and the record marked
-// sent only once the transport has accepted the message. enviar_conf sends the confirmation.
+// correction (enviar_correccion_p), the package files (ped.dat, huella.tif or huella.zip in
+// the program folder, the documentation's docu.tif in its envio/ folder), the one call to the
+// transport, and the record marked sent only once the transport has accepted the message.
+// enviar_conf sends the confirmation.
 //
 // Operations of the data module, on its current official or personal request; they take no
 // arguments and show every outcome to the clerk. Each returns true when the message left and
@@ -35,6 +36,10 @@ class RequestPackage {
   std::filesystem::path path(const QString& name) const;
   void copy(const QString& from, const char* to) const;
   void remove(std::initializer_list<const char*> names) const;
+  // The documentation file `documents`, when there is one, copied as the package's docu.tif;
+  // true when copied.
+  bool copyDocuments(const QString& documents) const;
+  void dropImageCopies() const;
   void write(const char* name, const QByteArray& bytes) const;
   // Marks the request sent ("E"; an official one also M_ENVIADO) as the program's own save.
   bool markSent(store::DataSet& requests, bool official);

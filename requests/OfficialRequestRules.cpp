@@ -55,6 +55,8 @@ void RequestRules::pedBeforePost(DataSet& ped) {
   normaliseNames(ped, kNameFields);
   refuseUnless(namesHaveValidLetters(dm_, ped, kNameFields));
   refuseMisfit(*dm_.ped);
+  // A save of the program's own (never an insert) leaves the working images to the clerk.
+  if (dm_.ProgramSaving) return;
 
   std::vector<WorkingFiles::HandOver> plan;
   if (ped["C_CARPED"].asString() == "C") {

@@ -87,7 +87,8 @@ void RequestRules::pedpBeforePost(DataSet& pedp) {
     refuseUnless(dm_.AssignNumber(pedp, "C_PED"));
     pedp["C_EST"].setValue("I");
   }
-  pedpImageChecks();
+  // A save of the program's own leaves the working images (another window's pending work) alone.
+  if (!dm_.ProgramSaving) pedpImageChecks();
   handOverAndClean({{kEditCard, "hp"}, {kEditPrints, "zp"}, {kEditDocuments, "dp"}});
   if (pedp["C_EST"].asString() == "D") pedp["F_CON"].clear();
   if (pedp["C_SEGUR"].isNull()) pedp["C_SEGUR"].setValue(generar_codigo(10));

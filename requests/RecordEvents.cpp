@@ -81,6 +81,7 @@ void RequestRules::refuseMisfit(store::DbfDataSet& record) {
 }
 
 void RequestRules::handOverAndClean(const std::vector<WorkingFiles::HandOver>& plan) {
+  if (dm_.ProgramSaving) return;
   refuseUnless(files_.handOver(plan, [this](const QString& prefix) { return dm_.RequestFileName(prefix); },
                                dm_.prompter()));
   files_.removeWorkingFiles();
@@ -97,7 +98,9 @@ QVariant RequestRules::setting(const QString& key) const {
 }
 
 void RequestRules::BeforeEdit(DataSet&) {
-  // Images left from another record must never be handed over to this one.
+  // Images left from another record must never be handed over to this one. A save of the
+  // program's own hands nothing over, and the images may be another window's pending work.
+  if (dm_.ProgramSaving) return;
   files_.removeWorkingFiles();
 }
 

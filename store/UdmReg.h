@@ -67,6 +67,10 @@ class Tdm : public QObject {
   QString VersionText;
   bool ReceptionIdle = true;
   bool PostPermitted = false;
+  // True while the program saves a request on its own (a send marks it sent, an answer or a
+  // state list moves its state): such an edit and save leave the request windows' working
+  // images (edit.tif, edit.zip, docu.tif) alone, for they belong to the clerk's pending work.
+  bool ProgramSaving = false;
   bool DomicEnabled = false;
   int MaxAnswers = 0;
   bool LoginRequired = false;

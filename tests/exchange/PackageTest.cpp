@@ -2,6 +2,7 @@
 // attachment choice, every precondition and question in its order, and the record marked sent
 // only once the transport accepted the message. The transport here is the selector's
 // desktop-client branch, answering as told and keeping what it was handed.
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "exchange/PackageFile.h"
@@ -14,7 +15,7 @@ using test::readFile;
 
 struct SentMessage {
   QString recipients, subject;
-  std::map<QString, std::string> files;  // name → bytes, as they were at the send
+  std::map<QString, std::string> files;  // attachment name → bytes, as they were at the send
 };
 
 class PackageTest : public MailFixture {
@@ -25,7 +26,8 @@ class PackageTest : public MailFixture {
     transport->SendByOutlook = [this](const QString& to, const QString& subject, const QStringList& names,
                                       const QString&) {
       SentMessage message{to, subject, {}};
-      for (const QString& name : names) message.files[name] = readFile(file(name.toStdString()));
+      // An attachment is named by its file's name; the file may lie in a folder of the package.
+      for (const QString& name : names) message.files[QFileInfo(name).fileName()] = readFile(file(name.toStdString()));
       sent.push_back(message);
       return accept;
     };
@@ -261,6 +263,32 @@ TEST_F(PackageTest, ARefusedSendLeavesTheRecordUnsent) {
   EXPECT_EQ((*dm.ped)["C_EST"].asString(), "I");
   EXPECT_FALSE(exists("huella.tif"));
   EXPECT_TRUE(exists("ped.dat"));
+}
+
+// docu.tif in the program folder is the documentation window's working file: a send of any
+// request leaves it (and the card being edited, edit.tif) as it was, and its own
+// documentation still travels as docu.tif.
+TEST_F(PackageTest, ASendLeavesThePendingDocumentationAlone) {
+  plantOfficial(501);
+  plantPersonal(502);
+  startOffline();
+  const std::string pending = "pages scanned for another request, not saved yet";
+  test::writeFile(file("docu.tif"), pending);
+  test::writeFile(file("edit.tif"), "a card being edited");
+  card("h501.12");
+  documents("d501.12");
+  card("hp502.112");
+  documents("dp502.112");
+  showOfficial(501);
+  ASSERT_TRUE(package->enviar_pedido());
+  showPersonal(502);
+  ASSERT_TRUE(package->enviar_pedido_p());
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].files["docu.tif"], readFile(file("d501.12")));
+  EXPECT_EQ(sent[1].files["docu.tif"], readFile(file("dp502.112")));
+  EXPECT_EQ(readFile(file("docu.tif")), pending);
+  EXPECT_EQ(readFile(file("edit.tif")), "a card being edited");
+  EXPECT_FALSE(exists("envio")) << "the package's own copy goes after the send";
 }
 
 TEST_F(PackageTest, ConfirmationFile) {
