@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QIODevice>
+#include <QString>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -32,6 +33,11 @@ bool writeGreyBmp(const uint8_t* pixels, int width, int height, const std::files
 // `target` becomes `source` flipped as asked, 8-bit, keeping the palette `target` was
 // given; false (and `target` untouched) when `source` is not an 8-bit bitmap.
 bool VoltearBitmap(bool flipVertical, bool flipHorizontal, const QImage& source, QImage& target);
+
+// Why the BMP file image `bytes` cannot be read whole (in Spanish, for the clerk): not a BMP,
+// a header that contradicts itself, pixels or palette beyond the end of the file. Empty when
+// the file holds every byte its header announces.
+QString BmpFault(const QByteArray& bytes);
 
 // The grey levels of a bitmap, rows top first without padding: an 8-bit bitmap's indices
 // through its palette (the identity for a grey one), any other image converted to grey.

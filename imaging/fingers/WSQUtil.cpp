@@ -83,6 +83,14 @@ bool ConvertirAWSQ(const QString& folder, const QString& bmpName, const QString&
   }
   const fs::path target = pathOf(folder) / pathOf(wsq);
   removeFile(target);
+  // A converter compresses what it is given: a truncated bitmap would come back as a finger
+  // of made-up pixels, so the bitmap is checked whole first.
+  QFile bitmap(QString::fromStdString(source.string()));
+  const QString fault = bitmap.open(QIODevice::ReadOnly) ? BmpFault(bitmap.readAll()) : "no se puede leer";
+  if (!fault.isEmpty()) {
+    error = "ERROR: El archivo origen no es un BMP válido: " + fault;
+    return false;
+  }
   // The converter runs in its own folder, which need not be the program folder: it gets
   // full names, quoted against blanks.
   auto quoted = [](const fs::path& p) { return "\"" + nameOf(fs::absolute(p)) + "\""; };

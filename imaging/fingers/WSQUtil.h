@@ -22,7 +22,8 @@ bool DecodificarWSQ(const QString& wsq, const QString& bmp, QString& error);
 bool ComprimirWSQ(const QImage& bitmap, unsigned char*& data, int& size);
 
 // Converts `bmp` to `wsq`, both named relative to the program folder `folder`, by running
-// `converter` (see bmp2wsqProgram) hidden.
+// `converter` (see bmp2wsqProgram) hidden. A truncated or inconsistent bitmap is refused
+// (the error says why) before the converter runs.
 bool ConvertirAWSQ(const QString& folder, const QString& bmp, const QString& wsq, QString& error,
                    const QString& converter);
 

@@ -158,5 +158,49 @@ TEST_F(Converter, Bmp2wsqAndWsq2bmpFromTheCommandLine) {
   EXPECT_FALSE(fs::exists(folder / "x.bmp"));
 }
 
+// A bitmap cut short or whose header contradicts itself is refused, by the converter (exit 1,
+// the reason on stderr, no WSQ) and by ConvertirAWSQ (the reason in its error), never
+// compressed into a finger of made-up pixels.
+TEST_F(Converter, TruncatedOrInconsistentBitmapsAreRefused) {
+  const auto& finger = test::syntheticFinger(400, 500);
+  ASSERT_TRUE(writeGreyBmp(finger.pixels.data(), 400, 500, folder / "sound.bmp"));
+  const std::string sound = readFile(folder / "sound.bmp");
+  const auto with = [&sound](size_t at, uint32_t value, int bytes = 4) {
+    std::string changed = sound;
+    for (int i = 0; i < bytes; ++i) changed[at + i] = char(value >> (8 * i));
+    return changed;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    QString reason;
+  };
+  const Case cases[] = {
+      {"1,000 of its 200,000 pixel bytes", sound.substr(0, 14 + 1064 + 1000),
+       "el BMP está truncado: faltan 199000 de sus 200000 bytes de píxeles"},
+      {"taller than its rows", with(22, 900), "el BMP está truncado"},
+      {"header cut", sound.substr(0, 30), "la cabecera del BMP está incompleta"},
+      {"pixels past the end", with(10, uint32_t(sound.size()) + 1), "el BMP ubica sus píxeles fuera del archivo"},
+      {"7 bits per pixel", with(28, 7, 2), "el BMP declara 1 planos de 7 bits por píxel"},
+      {"300 colours in 8 bits", with(46, 300), "el BMP declara 300 colores para 8 bits por píxel"},
+      {"no width", with(18, 0), "el BMP declara un tamaño imposible (0 x 500)"},
+      {"not a BMP", "GIF89a" + sound.substr(6), "no es un archivo BMP"},
+  };
+  for (const Case& c : cases) {
+    writeFile(folder / "bad.bmp", c.bytes);
+    QProcess converter;
+    converter.start(BMP2WSQ_PATH, {nameOf(folder / "bad.bmp"), nameOf(folder / "bad.wsq")});
+    converter.waitForFinished(-1);
+    EXPECT_EQ(converter.exitCode(), 1) << c.what;
+    EXPECT_TRUE(QString::fromLocal8Bit(converter.readAllStandardError()).contains(c.reason)) << c.what;
+    EXPECT_FALSE(fs::exists(folder / "bad.wsq")) << c.what;
+    QString error;
+    EXPECT_FALSE(ConvertirAWSQ(nameOf(folder.path()), "bad.bmp", "bad.wsq", error, BMP2WSQ_PATH)) << c.what;
+    EXPECT_TRUE(error.startsWith("ERROR: El archivo origen no es un BMP válido: " + c.reason)) << error.toStdString();
+  }
+  QString error;
+  EXPECT_TRUE(ConvertirAWSQ(nameOf(folder.path()), "sound.bmp", "sound.wsq", error, BMP2WSQ_PATH)) << error.toStdString();
+}
+
 }  // namespace
 }  // namespace orq
