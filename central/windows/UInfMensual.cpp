@@ -46,6 +46,7 @@ void TFInfMensual::Aceptar() {
     return accept();
   }
   dm_.prompter().message("ERROR: No se pudo obtener el listado mensual. Verifique la configuración de la URL");
+  reject();  // nothing to wait for here: the address is set in the configuration
 }
 
 }  // namespace orq::central

@@ -319,6 +319,7 @@ TEST_F(MonthlyReportTest, ThePreviousMonthIsOfferedAndItsPageOpened) {
   window.Aceptar();
   EXPECT_EQ(install.prompter.shown, std::vector<std::string>{"ORQ - Regional: ERROR: No se pudo obtener el listado "
                                                              "mensual. Verifique la configuración de la URL"});
+  EXPECT_FALSE(window.isVisible()) << "without an address the window closes too";
 }
 
 }  // namespace
