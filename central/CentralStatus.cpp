@@ -8,6 +8,8 @@
 #include "base/Cp1252.h"
 #include "base/EncryptIt.h"
 #include "base/FolderFile.h"
+#include "exchange/AnsweredRequest.h"
+#include "exchange/Moments.h"
 #include "exchange/StateList.h"
 #include "exchange/web/WebSite.h"
 
@@ -167,13 +169,20 @@ QString CentralStatus::describe(store::DataSet& table, const char* key, const ch
   return text.isNull() ? "Desconocido (" + *code + ")" : text.toString();
 }
 
-void CentralStatus::move(store::DataSet& requests, int number, const QStringList& fromStates,
+void CentralStatus::move(store::DataSet& requests, const QString& kind, int number, const QStringList& fromStates,
                          const QStringList& toStates, const QString& state, const QString& fileNumber,
                          const QVariant& result) {
   if (!toStates.contains(state) || !requests.active() || requests.state() != store::DataSetState::Browse) return;
-  if (!requests.findKey({number}) || !fromStates.contains(requests["C_EST"].asString())) return;
+  if (!requests.findKey({number})) return;
+  if (state != "C" && exchange::IsAnswered(requests)) {
+    if (out_.journal) out_.journal(exchange::MomentText() + exchange::LateStateLine(kind, number, state));
+    return;
+  }
+  if (!fromStates.contains(requests["C_EST"].asString())) return;
   bool isNumber = false;
   const int file = fileNumber.trimmed().toInt(&isNumber);
+  dm_.ProgramSaving = true;
+  const auto saved = qScopeGuard([this] { dm_.ProgramSaving = false; });
   requests.edit();
   try {
     dm_.PostPermitted = true;
@@ -206,7 +215,8 @@ void CentralStatus::stateList(Kind kind, const QString& text) {
       lines << Columns({QString::number(line.number), describe(*dm_.estcent, "c_estcent", "x_estcent", line.state),
                         file.isEmpty() ? QString() : (official ? "U" : "W") + file},
                        widths);
-      move(requests, line.number, {"E", "T"}, {"C", "R", "T"}, line.state.value_or(QString()), file);
+      move(requests, official ? "Pedido Oficial" : "Pedido Personal", line.number, {"E", "T"}, {"C", "R", "T"},
+           line.state.value_or(QString()), file);
     }
   }
   lines << "";
@@ -232,8 +242,8 @@ void CentralStatus::PersonalResults(const QString& text) {
                         file.isEmpty() ? QString() : "W" + file, resultText},
                        widths);
       const bool known = result && !dm_.res->lookup("c_res", *result, "x_res").isNull();
-      move(*dm_.pedp, line->number, {"E", "T", "C"}, {"T", "R", "C"}, line->state.value_or(QString()), file,
-           known ? QVariant(*result) : QVariant());
+      move(*dm_.pedp, "Pedido Personal", line->number, {"E", "T", "C"}, {"T", "R", "C"}, line->state.value_or(QString()),
+           file, known ? QVariant(*result) : QVariant());
     }
   }
   out_.append(lines.join('\n'));

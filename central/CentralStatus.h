@@ -14,11 +14,13 @@
 
 namespace orq::central {
 
-// Where the listing goes: the window's text (memEst) and its status bar.
+// Where the listing goes: the window's text (memEst) and its status bar; and the activity
+// journal, which gets a line for each answered request a list reports in another state.
 struct StatusOutput {
   std::function<void()> clear;
   std::function<void(const QString& lines)> append;  // one or more lines, without the final break
   std::function<void(const QString& text)> status;
+  std::function<void(const QString& line)> journal;  // empty: no journal
 };
 
 class CentralStatus {
@@ -60,9 +62,10 @@ class CentralStatus {
   // A web list: fetched and handed to `list`, or the error lines; true on success.
   bool webList(const QString& page, const QString& waiting, const QString& failed, const QString& failedLine,
                void (CentralStatus::*list)(const QString&));
-  // Moves a request's state as the central office reports it; a refused save changes nothing.
-  void move(store::DataSet& requests, int number, const QStringList& fromStates, const QStringList& toStates,
-            const QString& state, const QString& fileNumber, const QVariant& result = {});
+  // Moves a request's state as the central office reports it; a refused save changes nothing,
+  // and an answered request reported in another state keeps its own (journal line).
+  void move(store::DataSet& requests, const QString& kind, int number, const QStringList& fromStates,
+            const QStringList& toStates, const QString& state, const QString& fileNumber, const QVariant& result = {});
   QString title(const QString& text) const;
   QString describe(store::DataSet& table, const char* key, const char* description, const std::optional<QString>& code);
   int setting(const char* key);

@@ -1,9 +1,11 @@
 #include "exchange/AnswerProcessing.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include "base/Clock.h"
 #include "base/FolderFile.h"
+#include "exchange/AnsweredRequest.h"
 #include "exchange/DataFile.h"
 #include "exchange/Moments.h"
 #include "imaging/checks/TiffDecoding.h"
@@ -71,6 +73,8 @@ bool AnswerProcessing::apply(DataSet& requests, const std::function<void()>& cha
     std::filesystem::copy_file(file(kImage), staged, std::filesystem::copy_options::overwrite_existing, failed);
     if (failed) return false;
   }
+  dm_.ProgramSaving = true;
+  const auto saved = qScopeGuard([this] { dm_.ProgramSaving = false; });
   requests.edit();
   try {
     dm_.PostPermitted = true;
@@ -127,8 +131,12 @@ bool AnswerProcessing::procesar_contestacion_p() {
   const QString state = answer.text("c_est");
   const QString result = answer.text("c_res");
   const bool knownState = state == "T" || state == "C" || state == "R";
-  const bool applied = knownState && (!exists(kImage) || withImage) &&
-                       locate(pedp, number, answer.integer("c_reg")) &&
+  const bool found = knownState && (!exists(kImage) || withImage) && locate(pedp, number, answer.integer("c_reg"));
+  if (found && lateForAnswered(pedp, "Pedido Personal", number, state)) {
+    remove({kData, kImage});
+    return true;
+  }
+  const bool applied = found &&
                        apply(pedp, [&] {
                          setText(pedp, "C_EST", state);
                          pedp["N_EXPE"].setValue(answer.integer("n_expe"));
@@ -165,18 +173,30 @@ bool AnswerProcessing::procesar_contestacion_p() {
   return applied;
 }
 
-bool AnswerProcessing::stateAnswer(DataSet& requests, const QString& state, const char* reasonField,
+bool AnswerProcessing::lateForAnswered(DataSet& requests, const QString& kind, int number, const QString& state) {
+  if (state == "C" || !IsAnswered(requests)) return false;
+  journal(LateStateLine(kind, number, state));
+  showJournal();
+  return true;
+}
+
+bool AnswerProcessing::stateAnswer(DataSet& requests, const QString& kind, const QString& state,
+                                   const char* reasonField,
                                    const std::function<QString(int number, const QString& reason)>& line) {
   if (!exists(kData)) return false;
   const DataFileValues answer = DataFileValues::parse(readAll(file(kData)));
   const int number = answer.integer("c_ped");
   const QString reason = answer.text("x_obs");
-  const bool applied = answer.text("c_est") == state && locate(requests, number, answer.integer("c_reg")) &&
-                       apply(requests, [&] {
-                         requests["N_EXPE"].setValue(answer.integer("n_expe"));
-                         requests["C_EST"].setValue(state);
-                         if (reasonField) setText(requests, reasonField, reason);
-                       });
+  const bool found = answer.text("c_est") == state && locate(requests, number, answer.integer("c_reg"));
+  if (found && lateForAnswered(requests, kind, number, state)) {
+    remove({kData});
+    return true;
+  }
+  const bool applied = found && apply(requests, [&] {
+    requests["N_EXPE"].setValue(answer.integer("n_expe"));
+    requests["C_EST"].setValue(state);
+    if (reasonField) setText(requests, reasonField, reason);
+  });
   if (applied) {
     journal(line(number, reason));
     showJournal();
@@ -186,13 +206,13 @@ bool AnswerProcessing::stateAnswer(DataSet& requests, const QString& state, cons
 }
 
 bool AnswerProcessing::procesar_confirmacion() {
-  return stateAnswer(*dm_.ped, "T", nullptr, [](int number, const QString&) {
+  return stateAnswer(*dm_.ped, "Pedido Oficial", "T", nullptr, [](int number, const QString&) {
     return "  Pedido Oficial " + QString::number(number) + " Recibido y en Trámite";
   });
 }
 
 bool AnswerProcessing::rejection(DataSet& requests, const QString& kind) {
-  return stateAnswer(requests, "R", "X_RECHAZO", [&kind](int number, const QString& reason) {
+  return stateAnswer(requests, kind, "R", "X_RECHAZO", [&kind](int number, const QString& reason) {
     return "  " + kind + " " + QString::number(number) + " Rechazado. Observaciones:" + reason;
   });
 }

@@ -4,7 +4,9 @@
 // rejections (procesar_rechazo, procesar_rechazo_p); and the two tests the request windows'
 // answer buttons make (tiene_contestacion, tiene_contestacion_p).
 //
-// Each operation returns true when a request record was updated. A record is changed only as
+// Each operation returns true when a request record was updated, or when its answer came for a
+// request already answered and was set aside with a journal line (an answered request never
+// moves back; the message has nothing left to apply). A record is changed only as
 // a whole: the answer image is first copied beside its final name, the record saved, and only
 // then the image put in place; a refused save leaves record and stored image as they were.
 // What the answers print and report goes through the hooks (windows and reports of other
@@ -68,9 +70,12 @@ class AnswerProcessing {
   // The journal line of an answer whose image does not decode (it is not applied).
   void unreadableImage(const QString& kind, int number, const QString& failure);
   bool rejection(store::DataSet& requests, const QString& kind);
+  // True (after its journal line) when `state`, other than "C", comes for the current request
+  // of `requests` that is already answered: the answer's message is then done with, unapplied.
+  bool lateForAnswered(store::DataSet& requests, const QString& kind, int number, const QString& state);
   // A confirmation or a rejection: resp.dat must say `state`; the record takes it with the
   // file number and, in `reasonField` when given, the answer's x_obs.
-  bool stateAnswer(store::DataSet& requests, const QString& state, const char* reasonField,
+  bool stateAnswer(store::DataSet& requests, const QString& kind, const QString& state, const char* reasonField,
                    const std::function<QString(int number, const QString& reason)>& line);
 
   store::Tdm& dm_;

@@ -1,13 +1,10 @@
 #include "reports/ureporte.h"
 
-#include <QCloseEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "base/Cp1252.h"
-#include "base/FolderFile.h"
+#include "reports/JournalFile.h"
 
 namespace orq::reports {
 
@@ -31,18 +28,19 @@ TFreporte::TFreporte(std::filesystem::path folder, Prompter& prompter, QWidget* 
   layout->addWidget(memo_);
   layout->addLayout(buttons);
   resize(640, 420);
-  QFile journal(QString::fromStdString(file().string()));
-  if (journal.open(QIODevice::ReadOnly)) {
-    QString text = QString::fromStdString(cp1252ToUtf8(journal.readAll().toStdString()));
-    text.replace("\r\n", "\n");
-    if (text.endsWith('\n')) text.chop(1);
-    memo_->setPlainText(text);
-  }
+  memo_->setPlainText(ReadJournal(folder_));
 }
 
-std::filesystem::path TFreporte::file() const { return folderFile(folder_, "logp.txt"); }
+void TFreporte::reportWrite(bool written) {
+  if (!written && !writeFailed_)
+    prompter_.message("No se pudo grabar el reporte de actividad en " + JournalFileName(folder_));
+  writeFailed_ = !written;
+}
 
-void TFreporte::AddLine(const QString& line) { memo_->appendPlainText(line); }
+void TFreporte::AddLine(const QString& line) {
+  memo_->appendPlainText(line);
+  reportWrite(AppendJournalLine(folder_, line));
+}
 
 void TFreporte::ShowJournal() {
   show();
@@ -56,18 +54,10 @@ QStringList TFreporte::Lines() const {
 
 void TFreporte::Limpiar() {
   if (prompter_.show("Advertencia", "Todos los Datos serán Borrados. Desea Continuar?", PromptButtons::YesNo) ==
-      PromptAnswer::Yes)
+      PromptAnswer::Yes) {
     memo_->clear();
-}
-
-void TFreporte::closeEvent(QCloseEvent* event) {
-  QString text = memo_->toPlainText();
-  if (!text.isEmpty()) text = text.replace('\n', "\r\n") + "\r\n";
-  const std::string bytes = utf8ToCp1252(text.toStdString()).value_or(text.toLatin1().toStdString());
-  QFile journal(QString::fromStdString(file().string()));
-  if (!journal.open(QIODevice::WriteOnly | QIODevice::Truncate) || journal.write(bytes.data(), qint64(bytes.size())) < 0)
-    prompter_.message("No se pudo grabar el reporte de actividad en " + journal.fileName());
-  event->accept();
+    reportWrite(ClearJournal(folder_));
+  }
 }
 
 }  // namespace orq::reports

@@ -1,7 +1,8 @@
 // TFreporte, "Reporte de Actividad ": the running journal of what answer processing did.
-// It is loaded from logp.txt in the program folder when the window is made and written back,
-// whole, every time the window closes; lines added since the last close are lost when the
-// program ends with the window open. "Limpiar" empties it after asking.
+// It is loaded from logp.txt in the program folder when the window is made, and each line
+// added goes into that file at once: nothing waits for the window to close, so no line is
+// lost when the program ends (or fails) with the window open. "Limpiar" empties window and
+// file after asking.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -25,15 +26,14 @@ class TFreporte : public QWidget {
   QStringList Lines() const;
   QPlainTextEdit& Memo() { return *memo_; }
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
  private:
-  std::filesystem::path file() const;
+  // Tells the clerk once that logp.txt cannot be written, until it can again.
+  void reportWrite(bool written);
 
   std::filesystem::path folder_;
   Prompter& prompter_;
   QPlainTextEdit* memo_;
+  bool writeFailed_ = false;
 };
 
 }  // namespace orq::reports

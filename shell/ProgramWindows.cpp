@@ -164,7 +164,10 @@ const std::vector<CreationStep>& CreationList() {
        [](W& w, Dm& dm, TFMenu&) { w.Requests.Consulta = std::make_unique<requests::TFConsulta>(dm, w.Requests); }},
       {"TFEstCent", "Estado de los pedidos en ORQ Central",
        [](W& w, Dm& dm, TFMenu&) {
-         w.EstCent = std::make_unique<central::TFEstCent>(dm, [&w] { return w.Transport.get(); });
+         w.EstCent = std::make_unique<central::TFEstCent>(dm, [&w] { return w.Transport.get(); },
+                                                          [&w](const QString& line) {
+                                                            if (w.Journal) w.Journal->AddLine(line);
+                                                          });
        }},
       {"TTwainForm", "Configurar Scanner", [](W& w, Dm& dm, TFMenu&) { Twain(w, dm); }},
       {"TFConfigLiveScan", "Configuración de LiveScan", {}},

@@ -17,7 +17,8 @@ QString logPath(store::Tdm& dm) { return QString::fromStdString(folderFile(dm.fo
 
 }  // namespace
 
-TFEstCent::TFEstCent(store::Tdm& dm, std::function<exchange::TSMime*()> transport, QWidget* parent)
+TFEstCent::TFEstCent(store::Tdm& dm, std::function<exchange::TSMime*()> transport,
+                     std::function<void(const QString& line)> journal, QWidget* parent)
     : QDialog(parent),
       dm_(dm),
       transport_(std::move(transport)),
@@ -28,7 +29,8 @@ TFEstCent::TFEstCent(store::Tdm& dm, std::function<exchange::TSMime*()> transpor
                    [this](const QString& text) {
                      statusBar_->setText(text);
                      statusBar_->repaint();
-                   }}) {
+                   },
+                   std::move(journal)}) {
   setWindowTitle("Estado de los pedidos en ORQ Central");
   resize(640, 480);
   memEst_->setReadOnly(true);

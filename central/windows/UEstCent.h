@@ -17,8 +17,10 @@ class TFEstCent : public QDialog {
   Q_OBJECT
 
  public:
-  // `transport`: the mail transport of "Estado vía &Mail", once the program has made it.
-  TFEstCent(store::Tdm& dm, std::function<exchange::TSMime*()> transport, QWidget* parent = nullptr);
+  // `transport`: the mail transport of "Estado vía &Mail", once the program has made it;
+  // `journal`: the activity journal's line writer (empty: none).
+  TFEstCent(store::Tdm& dm, std::function<exchange::TSMime*()> transport,
+            std::function<void(const QString& line)> journal = {}, QWidget* parent = nullptr);
 
   CentralStatus& Status() { return status_; }
   QPlainTextEdit& memEst() { return *memEst_; }

@@ -1,7 +1,7 @@
 // A demo installation talking to a running central office simulator, mail and web: the mail
 // fixture's objects plus the slip operations (with a scripted comparison window) and the
-// central status (whose listing and status bar are recorded), both over the simulator's web
-// side.
+// central status (whose listing, status bar and journal lines are recorded), both over the
+// simulator's web side.
 #pragma once
 
 #include "central/CentralStatus.h"
@@ -28,7 +28,8 @@ class CentralFixture : public exchange::MailFixture {
         dm, requests::RequestRulesHooks{[] { return false; }, [] { return QString("mperez"); }, slips.get()});
     status = std::make_unique<CentralStatus>(
         dm, StatusOutput{[this] { listing.clear(); }, [this](const QString& lines) { listing += lines + "\n"; },
-                         [this](const QString& text) { statusBar << text; }});
+                         [this](const QString& text) { statusBar << text; },
+                         [this](const QString& line) { journal.AddLine(line); }});
     answers->hooks().procesar_estado = [this] { return status->procesar_estado([this] { ++windowShown; }); };
     shown().clear();
   }

@@ -14,6 +14,7 @@ class CentralStatusTest : public CentralFixture {
     CentralFixture::SetUp();
     for (int number : {1520, 1521, 1522}) plantOfficial(number, {{"C_EST", std::string("E")}, {"M_ENVIADO", true}});
     plantOfficial(1523, {{"C_EST", std::string("I")}});
+    plantOfficial(1524, {{"C_EST", std::string("C")}, {"M_CONTESTA", true}, {"N_EXPE", 814.0}});
     for (int number : {54, 55}) plantPersonal(number, {{"C_EST", std::string("E")}});
     plantPersonal(56, {{"C_EST", std::string("C")}});
   }
@@ -23,8 +24,8 @@ class CentralStatusTest : public CentralFixture {
 
 TEST_F(CentralStatusTest, TheWebListsAreShownAndMoveTheRequestsTheyMayMove) {
   startCentral();
-  sim->setWebData({{"official_states", QJsonArray{"1520;C|815", "1521;T", "1522;X|816", "1523;C|817", "9999;R|1",
-                                                  "basura", "0;C|1"}},
+  sim->setWebData({{"official_states", QJsonArray{"1520;C|815", "1521;T", "1522;X|816", "1523;C|817", "1524;T|818",
+                                                  "9999;R|1", "basura", "0;C|1"}},
                    {"personal_states", QJsonArray{"54;R|900"}}});
   status->EstadoViaWeb();
   const QStringList lines = listingLines();
@@ -50,6 +51,10 @@ TEST_F(CentralStatusTest, TheWebListsAreShownAndMoveTheRequestsTheyMayMove) {
   EXPECT_EQ(state(*dm.ped, 1521), "E");  // no state code: nothing changes
   EXPECT_EQ(state(*dm.ped, 1522), "E");  // a state the office does not move to
   EXPECT_EQ(state(*dm.ped, 1523), "I");  // a request the office has not sent
+  EXPECT_EQ(state(*dm.ped, 1524), "C");  // an answered request never moves back: the journal says so
+  EXPECT_EQ(fileNumber(*dm.ped, 1524), 814);
+  EXPECT_EQ(journal.lines,
+            QStringList{"10/03/2026 09:30:00  Pedido Oficial 1524 ya contestado: no se aplica el estado T que informa ORQ Central"});
   EXPECT_EQ(state(*dm.pedp, 54), "R");
   EXPECT_EQ(fileNumber(*dm.pedp, 54), 900);
   EXPECT_TRUE(dm.ReceptionIdle);
@@ -108,8 +113,41 @@ TEST_F(CentralStatusTest, TheResultsListSetsStateFileAndKnownResult) {
   EXPECT_EQ(fileNumber(*dm.pedp, 54), 815);
   EXPECT_EQ(state(*dm.pedp, 55), "R");
   EXPECT_TRUE(field(*dm.pedp, 55, "C_RES").isNull());  // a result the office does not know stays out
-  EXPECT_EQ(state(*dm.pedp, 56), "R");                 // an answered request may still move
-  EXPECT_EQ(fileNumber(*dm.pedp, 56), 12345);
+  EXPECT_EQ(state(*dm.pedp, 56), "C");  // an answered request never moves back: the journal says so
+  EXPECT_NE(fileNumber(*dm.pedp, 56), 12345);
+  EXPECT_EQ(journal.lines.filter("Pedido Personal 56 ya contestado: no se aplica el estado R que informa ORQ Central").size(), 1);
+  EXPECT_EQ(journal.lines.size(), 1);
+}
+
+// The simulator's status pages follow the answers it mailed: requests answered on its side
+// are listed as answered, so the listings agree with the local tables and move nothing back.
+TEST_F(CentralStatusTest, TheSimulatorListsWhatItAnsweredAsAnswered) {
+  plantOfficial(1530);
+  plantPersonal(60, {{"C_EST", std::string("I")}});
+  startCentral();
+  card("h1530.12");
+  card("hp60.112");
+  documents("dp60.112");
+  showOfficial(1530);
+  ASSERT_TRUE(package->enviar_pedido());
+  showPersonal(60);
+  ASSERT_TRUE(package->enviar_pedido_p());
+  sim->answer({"confirm", "1530", "12", "--n-expe", "830"});
+  sim->answer({"official", "1530", "12", "--n-expe", "830"});
+  sim->answer({"personal", "60", "112", "--n-expe", "930", "--state", "C", "--c-res", "S"});
+  reception->ProcesarCorreo();
+  ASSERT_EQ(state(*dm.ped, 1530), "C");
+  ASSERT_EQ(state(*dm.pedp, 60), "C");
+  journal.lines.clear();
+
+  status->EstadoViaWeb();
+  EXPECT_TRUE(listed(Columns({"1530", "CONTESTADO", "U830"}, {10, 30, 10}))) << listing.toStdString();
+  EXPECT_TRUE(listed(Columns({"60", "CONTESTADO", "W930"}, {10, 30, 10}))) << listing.toStdString();
+  status->CertificadosViaWeb();
+  EXPECT_TRUE(listed(Columns({"60", "CONTESTADO", "W930", "SIN ANTECEDENTES"}, {10, 30, 10, 20}))) << listing.toStdString();
+  EXPECT_EQ(state(*dm.ped, 1530), "C");
+  EXPECT_EQ(state(*dm.pedp, 60), "C");
+  EXPECT_TRUE(journal.lines.isEmpty()) << journal.lines.join('\n').toStdString();
 }
 
 TEST_F(CentralStatusTest, TheMailRequestAndTheSetEstadoAnswerApplyBothLists) {

@@ -181,5 +181,58 @@ TEST_F(AnswerProcessingTest, AnswerButtonsTests) {
   EXPECT_EQ(install.prompter.shown.back(), "Error: El pedido no ha sido contestado o rechazado");
 }
 
+// A confirmation, a rejection or a personal state that arrives once the request is answered
+// comes late: the request keeps its answer, the journal says why, and the message is done
+// with (true), so that it does not come back at every run.
+TEST_F(AnswerProcessingTest, AnsweredRequestsNeverMoveBack) {
+  plantOfficial(40, {{"C_EST", std::string("C")}, {"M_CONTESTA", true}, {"N_EXPE", 850.0}});
+  plantOfficial(41, {{"C_EST", std::string("T")}, {"M_CONTESTA", true}, {"N_EXPE", 851.0}});  // older versions' late "T"
+  plantPersonal(42, {{"C_EST", std::string("C")}, {"N_EXPE", 852.0}, {"F_CON", dbf::Date{2026, 3, 5}}});
+  start(false);
+  struct Case {
+    const char* what;
+    std::string data;
+    bool (AnswerProcessing::*operation)();
+    bool personal;
+    int number;
+    QString line;
+  };
+  const Case cases[] = {
+      {"CONFIRMO", "c_ped=40\r\nc_reg=12\r\nn_expe=900\r\nc_est=T\r\n", &AnswerProcessing::procesar_confirmacion, false,
+       40, "  Pedido Oficial 40 ya contestado: no se aplica el estado T que informa ORQ Central"},
+      {"RECHAZO", "c_ped=40\r\nc_reg=12\r\nn_expe=900\r\nc_est=R\r\nx_obs=TARDE\r\n", &AnswerProcessing::procesar_rechazo,
+       false, 40, "  Pedido Oficial 40 ya contestado: no se aplica el estado R que informa ORQ Central"},
+      {"RECHAZO of a flagged answer", "c_ped=41\r\nc_reg=12\r\nn_expe=900\r\nc_est=R\r\n", &AnswerProcessing::procesar_rechazo,
+       false, 41, "  Pedido Oficial 41 ya contestado: no se aplica el estado R que informa ORQ Central"},
+      {"RECHAZOP", "c_ped=42\r\nc_reg=112\r\nn_expe=900\r\nc_est=R\r\n", &AnswerProcessing::procesar_rechazo_p, true, 42,
+       "  Pedido Privado 42 ya contestado: no se aplica el estado R que informa ORQ Central"},
+      {"personal T", "c_ped=42\r\nc_reg=112\r\nn_expe=900\r\nc_est=T\r\n", &AnswerProcessing::procesar_contestacion_p, true,
+       42, "  Pedido Personal 42 ya contestado: no se aplica el estado T que informa ORQ Central"},
+      {"personal R", "c_ped=42\r\nc_reg=112\r\nn_expe=900\r\nc_est=R\r\nx_obs=TARDE\r\n",
+       &AnswerProcessing::procesar_contestacion_p, true, 42,
+       "  Pedido Personal 42 ya contestado: no se aplica el estado R que informa ORQ Central"},
+  };
+  for (const Case& c : cases) {
+    answer(c.data, false);
+    const int shownBefore = journal.shown;
+    EXPECT_TRUE((answers.get()->*c.operation)()) << c.what;
+    EXPECT_FALSE(exists("resp.dat")) << c.what;
+    EXPECT_EQ(journal.lines.back(), "10/03/2026 09:30:00" + c.line) << c.what;
+    EXPECT_EQ(journal.shown, shownBefore + 1) << c.what;
+    store::DataSet& requests = c.personal ? personal(c.number) : official(c.number);
+    EXPECT_NE(requests["C_EST"].asString(), "R") << c.what;
+    EXPECT_EQ(requests["N_EXPE"].asInteger(), 810 + c.number) << c.what;
+    EXPECT_TRUE(requests[c.personal ? "X_OBS" : "X_RECHAZO"].asString().isEmpty()) << c.what;
+  }
+  EXPECT_EQ(official(40)["C_EST"].asString(), "C");
+  EXPECT_EQ(personal(42)["C_EST"].asString(), "C");
+  EXPECT_EQ(personal(42)["F_CON"].asDate(), QDate(2026, 3, 5));
+
+  // A new answer of an answered request is no step back: it is applied.
+  answer("c_ped=42\r\nc_reg=112\r\nn_expe=953\r\nc_est=C\r\nc_res=S\r\n", false);
+  EXPECT_TRUE(answers->procesar_contestacion_p());
+  EXPECT_EQ(personal(42)["N_EXPE"].asInteger(), 953);
+}
+
 }  // namespace
 }  // namespace orq::exchange

@@ -247,8 +247,44 @@ TEST(ActivityJournal, KeptInLogpBetweenRunsAndCleared) {
   prompter.answers = {PromptAnswer::Yes};
   again.Limpiar();
   EXPECT_EQ(prompter.shown.back(), "Advertencia: Todos los Datos serán Borrados. Desea Continuar?");
+  EXPECT_EQ(readFile(folder / "logp.txt"), "");
   again.close();
   EXPECT_EQ(readFile(folder / "logp.txt"), "");
+}
+
+// The journal window as the program hands it to answer processing.
+class WindowJournal : public ActivityJournal {
+ public:
+  explicit WindowJournal(reports::TFreporte& window) : window_(window) {}
+  void AddLine(const QString& line) override { window_.AddLine(line); }
+  void ShowJournal() override { window_.ShowJournal(); }
+
+ private:
+  reports::TFreporte& window_;
+};
+
+// A reception run's lines are in logp.txt while the journal window is still open, so they
+// survive a program that ends (or fails) without closing it.
+TEST_F(MailWindowsTest, AReceptionRunReachesLogpWithTheJournalOpen) {
+  plantOfficial(5, {{"C_EST", std::string("E")}});
+  start();
+  test::writeFile(file("logp.txt"), "09/03/2026 18:00:00  Pedido Oficial 4 Recibido y en Tr\xE1mite\r\n");
+  reports::TFreporte window(install.folder.path(), install.prompter);
+  WindowJournal windowJournal(window);
+  answers->hooks().journal = &windowJournal;
+  sim->answer({"confirm", "5", "12", "--n-expe", "700"});
+  sim->answer({"confirm", "6", "12", "--n-expe", "701"});  // no such request: an error line
+  reception->ProcesarCorreo();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.Lines().size(), 3);
+  const std::string logp = readFile(file("logp.txt"));
+  EXPECT_EQ(logp.rfind("09/03/2026 18:00:00  Pedido Oficial 4 Recibido y en Tr\xE1mite\r\n"
+                       "10/03/2026 09:30:00  Pedido Oficial 5 Recibido y en Tr\xE1mite\r\n"
+                       "10/03/2026 09:30:00 - Error al procesar correo: ",
+                       0),
+            0u)
+      << logp;
+  EXPECT_TRUE(logp.ends_with("\r\n") && std::count(logp.begin(), logp.end(), '\n') == 3) << logp;
 }
 
 }  // namespace

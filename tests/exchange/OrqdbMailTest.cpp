@@ -52,6 +52,8 @@ TEST_F(OrqdbMailTest, SendThenReceive) {
   EXPECT_TRUE(output.contains("Total mensajes de correo: Procesados: 2 - No procesados: 0 - Reenviados: 0 "))
       << output.join('\n').toStdString();
   EXPECT_EQ(output.filter("Pedido Oficial 31 Recibido y en Trámite").size(), 1);
+  EXPECT_NE(test::readFile(file("logp.txt")).find("  Pedido Oficial 31 Recibido y en Tr\xE1mite\r\n"), std::string::npos)
+      << "the run's journal lines are kept as the program keeps them";
   EXPECT_TRUE(std::filesystem::exists(install.folder / "impresiones" / "c31.12.pdf"));
   EXPECT_TRUE(output.contains("printed: " + folder() + "/impresiones/c31.12.pdf")) << output.join('\n').toStdString();
   dm.ped->open();
@@ -74,6 +76,43 @@ TEST_F(OrqdbMailTest, SendThenReceive) {
   sim->answer({"confirm", "31", "13"});
   EXPECT_EQ(orqdb({"receive", folder()}), 1);
   EXPECT_EQ(output.filter("Error al procesar correo").size(), 1);
+}
+
+// A "SETESTADO" answer: its state lists applied and listed as the program's central-status
+// window does it; an answered request the list reports in process keeps its answer, and the
+// journal line that says so is kept in logp.txt.
+TEST_F(OrqdbMailTest, ReceiveAppliesTheStateListsOfASetEstado) {
+  plantOfficial(41, {{"C_EST", std::string("E")}});
+  plantOfficial(43, {{"C_EST", std::string("C")}, {"M_CONTESTA", true}});
+  plantPersonal(42, {{"C_EST", std::string("E")}});
+  startForTool();
+  const auto lists = install.folder.path() / "listas";
+  std::filesystem::create_directories(lists);
+  test::writeFile(lists / "EstOfi.DAT", "41;T|830\r\n43;T|831\r\n");
+  test::writeFile(lists / "EstPriv.DAT", "42;R|832\r\n");
+  sim->drop("SETESTADO", {lists / "EstOfi.DAT", lists / "EstPriv.DAT"});
+
+  EXPECT_EQ(orqdb({"receive", folder()}), 0) << output.join('\n').toStdString();
+  EXPECT_TRUE(output.contains("Total mensajes de correo: Procesados: 1 - No procesados: 0 - Reenviados: 0 "))
+      << output.join('\n').toStdString();
+  EXPECT_EQ(output.filter("Estado de pedidos oficiales en ORQ Central al ").size(), 1);
+  EXPECT_EQ(output.filter("Estado de pedidos personales en ORQ Central al ").size(), 1);
+  EXPECT_EQ(sim->mailboxCount(), 0);
+  EXPECT_FALSE(exists("EstOfi.DAT") || exists("EstPriv.DAT"));
+  const QString late = "  Pedido Oficial 43 ya contestado: no se aplica el estado T que informa ORQ Central";
+  EXPECT_EQ(output.filter(late).size(), 1) << output.join('\n').toStdString();
+  EXPECT_NE(test::readFile(file("logp.txt")).find(late.toStdString() + "\r\n"), std::string::npos);
+  dm.ped->open();
+  dm.pedp->open();
+  showOfficial(41);
+  EXPECT_EQ((*dm.ped)["C_EST"].asString(), "T");
+  EXPECT_EQ((*dm.ped)["N_EXPE"].asInteger(), 830);
+  showOfficial(43);
+  EXPECT_EQ((*dm.ped)["C_EST"].asString(), "C");
+  showPersonal(42);
+  EXPECT_EQ((*dm.pedp)["C_EST"].asString(), "R");
+  dm.ped->close();
+  dm.pedp->close();
 }
 
 // A personal request whose data differ from its payment slip's: the comparison is asked as a

@@ -77,12 +77,16 @@ TEST_F(ReceptionTest, TheRoadOfAnOfficialAndAPersonalRequest) {
   EXPECT_EQ(journal.lines.filter("Pedido Personal 77 Contestado").size(), 1);
   EXPECT_FALSE(exists("resp.dat") || exists("resp.tif"));
 
-  // A rejection of the official request sent again.
+  // A rejection after the answer comes late: the request keeps its answer, the journal says
+  // so, and the message leaves the server instead of coming back at every run.
   sim->answer({"reject", "1520", "12", "--n-expe", "815", "--obs", "FOTOCOPIA ILEGIBLE"});
   reception->ProcesarCorreo();
+  EXPECT_EQ(lastStatus(), "Total mensajes de correo: Procesados: 1 - No procesados: 0 - Reenviados: 0 ");
+  EXPECT_EQ(sim->mailboxCount(), 0);
   showOfficial(1520);
-  EXPECT_EQ((*dm.ped)["C_EST"].asString(), "R");
-  EXPECT_EQ((*dm.ped)["X_RECHAZO"].asString(), "FOTOCOPIA ILEGIBLE");
+  EXPECT_EQ((*dm.ped)["C_EST"].asString(), "C");
+  EXPECT_TRUE((*dm.ped)["X_RECHAZO"].asString().isEmpty());
+  EXPECT_TRUE(journal.lines.back().endsWith("  Pedido Oficial 1520 ya contestado: no se aplica el estado R que informa ORQ Central"));
   const std::string log = readFile(file("VadeloLog.log"));
   EXPECT_NE(log.find("Tema: RECHAZO - MailIndex: 1 - DeleteMail OK"), std::string::npos);
 }

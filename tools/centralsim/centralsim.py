@@ -21,7 +21,8 @@
   centralsim demo DIR
       gives the web side the demo's payment slips, paid three days before today.
 
-DIR keeps everything: state.json (ports, account), mail/ (the Maildir), received/.
+DIR keeps everything: state.json (ports, account), mail/ (the Maildir), received/,
+answered.jsonl (the answers mailed, which the status pages follow).
 """
 import argparse
 import datetime
@@ -33,6 +34,7 @@ import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import answered  # noqa: E402
 import answers  # noqa: E402
 import mailbox  # noqa: E402
 import office  # noqa: E402
@@ -94,6 +96,8 @@ def answer(args):
         with open(args.resp_dat, "rb") as f:
             files[0] = ("resp.dat", f.read())
     print(mailbox.drop(state["maildir"], answers.message(state["central"], state["office"], subject, files)))
+    answered.note(os.path.abspath(args.dir), args.kind, args.c_ped, args.c_reg, n_expe=args.n_expe, state=args.state,
+                  c_res=args.c_res)
     return 0
 
 

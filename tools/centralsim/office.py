@@ -10,6 +10,7 @@ import threading
 
 from aiosmtpd.controller import Controller
 
+import answered
 import answers
 import mailbox
 
@@ -105,7 +106,9 @@ class CentralOffice:
 
     def send(self, kind, c_ped, c_reg, **options):
         subject, files = answers.answer(kind, self.subjects, c_ped, c_reg, **options)
-        return self.drop(subject, files)
+        dropped = self.drop(subject, files)
+        answered.note(self.folder, kind, c_ped, c_reg, **options)
+        return dropped
 
     def drop(self, subject, files, body=""):
         return mailbox.drop(self.mailbox.maildir, answers.message(self.central, self.office, subject, files, body))

@@ -4,7 +4,9 @@ security codes, rejection reasons, fingerprint verification) and the status page
 PlanillaInfMensual/Default.aspx), on one threaded HTTP server on loopback.
 
 What it answers comes from DIR/web.json (written with defaults at the first start; tests and
-the demo edit it) and from the requests the central office received by mail (received/).
+the demo edit it), from the requests the central office received by mail (received/) and from
+the answers it mailed back (answered.jsonl): a request received is listed in process ("T")
+until an answer moves it, then as its last answer left it.
 DIR/web-fail.json, when present, makes it fail: {"mode": M, "path": TEXT}, where the failure
 applies only to requests whose path or SOAP operation contains TEXT (all when absent). Modes:
   drop    close the connection without an answer
@@ -27,6 +29,8 @@ import time
 import urllib.parse
 import xml.etree.ElementTree as ET
 from xml.sax.saxutils import escape
+
+import answered
 
 SOAP_ENV = "http://schemas.xmlsoap.org/soap/envelope/"
 
@@ -126,9 +130,11 @@ class WebSide:
         return numbers
 
     def state_lines(self, kind, office, extra, result=False):
+        answers = answered.last_answers(self.folder)
         lines = {}
         for number in self.received(kind, office):
-            lines[number] = f"{number};T|0" + (",N" if result else "")
+            last = answers.get((kind, office, number), {"state": "T", "n_expe": "0", "c_res": ""})
+            lines[number] = f"{number};{last['state']}|{last['n_expe']}" + (f",{last['c_res'] or 'N'}" if result else "")
         for line in extra:
             lines[line.split(";", 1)[0]] = line
         return list(lines.values())

@@ -1,28 +1,23 @@
 // orqdb send and orqdb receive: the send of one request and one reception run, as the
 // program's buttons do them, for administrators at a terminal or a scheduler. Messages and
-// journal lines are printed one per line; the reception's printing writes PDF files under
-// the installation's impresiones/ folder.
+// journal lines are printed one per line (the journal lines also go into logp.txt); the
+// reception's printing writes PDF files under the installation's impresiones/ folder, and the
+// state lists of a "SETESTADO" answer are applied and printed as the central-status window
+// lists them.
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <iostream>
 
+#include "central/CentralStatus.h"
 #include "reports/UrpContesPriv.h"
 #include "tools/orqdb/Commands.h"
 #include "tools/orqdb/ImagePdf.h"
 #include "tools/orqdb/Office.h"
+#include "tools/orqdb/PrintingJournal.h"
 #include "tools/orqdb/PrintingPrompter.h"
 
 namespace orq::tools {
-namespace {
-
-class PrintingJournal : public exchange::ActivityJournal {
- public:
-  void AddLine(const QString& line) override { std::cout << line.toStdString() << std::endl; }
-  void ShowJournal() override {}
-};
-
-}  // namespace
 
 int sendCommand(const Args& args) {
   expectArgs(args, 3, 4, "orqdb send DIR ped|pedp C_PED [--yes]");
@@ -55,7 +50,7 @@ int receiveCommand(const Args& args) {
   CommandLine line;
   QGuiApplication application(line.argc, line.argv);
   PrintingPrompter prompter;
-  PrintingJournal journal;
+  PrintingJournal journal(args[0]);
   const QDir prints(QString::fromStdString((std::filesystem::path(args[0]) / "impresiones").string()));
   exchange::AnswerHooks answers;
   answers.journal = &journal;
@@ -75,6 +70,10 @@ int receiveCommand(const Args& args) {
     reports::SaveToPdf(letter, pdf);
     std::cout << "printed: " << pdf.toStdString() << std::endl;
   };
+  const auto print = [](const QString& lines) { std::cout << lines.toStdString() << std::endl; };
+  central::CentralStatus status(office.dm, {[] {}, print, [](const QString&) {},
+                                            [&journal](const QString& line) { journal.AddLine(line); }});
+  office.mail.Answers.hooks().procesar_estado = [&status] { return status.procesar_estado({}); };
   office.dm.ReceiveIfIdle();
   const exchange::Reception::Counters& run = office.mail.Receiving.lastRun();
   return run.finished && run.failed == 0 ? 0 : 1;

@@ -1,12 +1,14 @@
 // orqdb estado: the central-status window's three queries without the window, for
 // administrators at a terminal or a scheduler. The listing (the window's text) and the
-// messages are printed; the request tables change as the window changes them.
+// messages are printed; the request tables change as the window changes them, and the journal
+// lines the window writes are printed and kept in logp.txt.
 #include <QCoreApplication>
 #include <iostream>
 
 #include "central/CentralStatus.h"
 #include "tools/orqdb/Commands.h"
 #include "tools/orqdb/Office.h"
+#include "tools/orqdb/PrintingJournal.h"
 #include "tools/orqdb/PrintingPrompter.h"
 
 namespace orq::tools {
@@ -22,8 +24,9 @@ int statusCommand(const Args& args) {
   Office office(args[0], prompter, {});
   if (!office.started) return 1;
   QString listing;
+  PrintingJournal journal(args[0]);
   central::CentralStatus status(office.dm, {[&] { listing.clear(); }, [&](const QString& lines) { listing += lines + "\n"; },
-                                           [](const QString&) {}});
+                                           [](const QString&) {}, [&journal](const QString& line) { journal.AddLine(line); }});
   if (!status.ApplyProxy()) return 1;
   bool done = false;
   if (query == "web") done = status.EstadoViaWeb();
