@@ -22,7 +22,7 @@ std::optional<QString> SafeAttachmentName(const QString& name) {
 }
 
 bool IsAnswerFileName(const QString& name) {
-  for (const char* answer : {"resp.dat", "resp.tif", "EstOfi.DAT", "EstPriv.DAT"})
+  for (const char* answer : kAnswerFileNames)
     if (name.compare(answer, Qt::CaseInsensitive) == 0) return true;
   return false;
 }

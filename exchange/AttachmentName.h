@@ -16,7 +16,10 @@ namespace orq::exchange {
 
 std::optional<QString> SafeAttachmentName(const QString& name);
 
-// resp.dat, resp.tif, EstOfi.DAT or EstPriv.DAT, in any case: the files answer processing reads.
+// The files answer processing reads, as the central office names them.
+inline constexpr const char* kAnswerFileNames[] = {"resp.dat", "resp.tif", "EstOfi.DAT", "EstPriv.DAT"};
+
+// One of kAnswerFileNames, in any case.
 bool IsAnswerFileName(const QString& name);
 
 // True when a file of this name in the program folder `folder` belongs to the program: a

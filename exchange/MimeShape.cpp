@@ -158,8 +158,9 @@ class ShapeScan {
 
   void line(std::string_view text) {
     countFields(text);
-    if (text.substr(0, 2) == "--") ++shape_.dashLines;
-    if (text.substr(0, 2) == "--" && delimiter(text.substr(2))) return;
+    const bool dashes = text.substr(0, 2) == "--";
+    if (dashes) ++shape_.dashLines;
+    if (dashes && delimiter(text.substr(2))) return;
     if (!inHeader_) return;
     std::string_view content = text;
     if (!content.empty() && content.back() == '\r') content.remove_suffix(1);

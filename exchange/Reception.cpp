@@ -2,6 +2,7 @@
 
 #include "base/BusyCursor.h"
 #include "base/FolderFile.h"
+#include "exchange/AttachmentName.h"
 #include "exchange/Moments.h"
 
 namespace orq::exchange {
@@ -62,7 +63,7 @@ bool Reception::IsKnownSubject(const QString& subject) {
 bool Reception::BorroAdjuntosTempEnDisco(const QString& folder, QString& error) {
   error.clear();
   const FolderListing files(folder.toStdString());  // one look at a folder of thousands of files
-  for (const char* name : {"resp.dat", "resp.tif", "EstOfi.DAT", "EstPriv.DAT"}) {
+  for (const char* name : kAnswerFileNames) {
     for (const std::filesystem::path& path : files.matches(name)) {
       std::error_code failed;
       if (!std::filesystem::remove(path, failed) && std::filesystem::exists(path)) {
