@@ -1,6 +1,8 @@
 // The data module's life: start-up in its eleven steps, the reception timer, the end.
 #include "store/UdmReg.h"
 
+#include <QThread>
+#include <chrono>
 #include <filesystem>
 #include <limits>
 
@@ -10,9 +12,30 @@
 #include "store/dbf/DbfError.h"
 #include "store/dbf/RestoreMdx.h"
 #include "store/dbf/Table.h"
+#include "store/dbf/TableInUse.h"
 
 namespace orq::store {
 namespace {
+
+// How long the table check waits for a table another program holds exclusively for a moment
+// (a number being drawn, a pack at another workstation's close).
+constexpr auto kHeldTablePatience = std::chrono::seconds(3);
+
+// Opens the table shared and closes it again. A table still held exclusively by another
+// program after the wait is sound, not damaged: dbf::TableInUse propagates, and nobody may
+// copy a backup over the index the other program is working on.
+void openAndClose(const std::filesystem::path& path) {
+  const auto deadline = std::chrono::steady_clock::now() + kHeldTablePatience;
+  for (;;) {
+    try {
+      dbf::Table table(path, dbf::OpenMode::Shared);
+      return;
+    } catch (const dbf::TableInUse&) {
+      if (std::chrono::steady_clock::now() >= deadline) throw;
+      QThread::msleep(20);
+    }
+  }
+}
 
 // The tables in the order the data module declares them, with the sequence table first.
 std::vector<std::pair<QString, QString>> checkOrder(Tdm& dm) {
@@ -69,8 +92,10 @@ void Tdm::CheckTables() {
     const auto path = folderFile(folder_, file.toStdString());
     try {
       try {
-        dbf::Table table(path, dbf::OpenMode::Shared);
+        openAndClose(path);
         continue;
+      } catch (const dbf::TableInUse&) {
+        throw std::runtime_error("ERROR: En la apertura de la tabla " + path.filename().string());
       } catch (const dbf::DbfError&) {
       }
       try {

@@ -5,8 +5,10 @@
 
 #include <QFile>
 #include <set>
+#include <thread>
 
 #include "base/Cp1252.h"
+#include "base/FolderFile.h"
 #include "store/SchemaUpgrade.h"
 #include "store/dbf/DbfError.h"
 #include "store/dbf/FieldCodec.h"
@@ -134,6 +136,23 @@ TEST_F(DataModuleTest, ASecondWorkstationStartsWhileTheFirstRuns) {
   EXPECT_FALSE(second.terminateRequested());
   EXPECT_TRUE(second.ped->active());
   EXPECT_EQ(install.snapshot(), before);
+}
+
+// Another workstation holds Pedp.DBF exclusively for a moment (a pack at its close) while this
+// one starts: the check waits for it, and never copies the backup over the index in use.
+TEST_F(DataModuleTest, ATableHeldForAMomentIsWaitedForAndItsIndexKept) {
+  install.plant("Pedp.DBF", {{"C_PED", 77.0}, {"C_REG", 112.0}});  // the index now differs from its backup
+  const std::string index = test::readFile(folderFile(install.folder.path(), "Pedp.MDX"));
+  auto holder = std::make_unique<dbf::Table>(install.folder / "Pedp.DBF", dbf::OpenMode::Exclusive);
+  std::thread otherWorkstation([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    holder.reset();
+  });
+  const bool started = dm.dmCreate();
+  otherWorkstation.join();
+  EXPECT_TRUE(started);
+  EXPECT_EQ(install.prompter.shown, std::vector<std::string>{});
+  EXPECT_EQ(test::readFile(folderFile(install.folder.path(), "Pedp.MDX")), index);
 }
 
 TEST_F(DataModuleTest, DamagedRequestIndexIsRestoredFromItsBackupSilently) {
