@@ -59,6 +59,24 @@ TEST(AttachmentName, OnlyANameInTheFolderAndNeverATable) {
   for (const auto& [raw, expected] : cases) EXPECT_EQ(SafeAttachmentName(raw), expected) << raw.toStdString();
 }
 
+TEST(AttachmentName, TheProgramsOwnFilesAndTheAnswerFiles) {
+  test::TempFolder folder;
+  test::writeFile(folder.path() / "conversor", "#!/bin/sh\n");
+  std::filesystem::permissions(folder.path() / "conversor", std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  test::writeFile(folder.path() / "notas", "texto\n");
+  const std::pair<const char*, bool> program[] = {
+      {"PED.DBF", true},   {"ped.mdx", true},     {"h1.12", true},         {"HP77.112", true},  {"dp77.112", true},
+      {"c1.12", true},     {"zp3.112", true},     {"Vadelo.INI", true},    {"Vadelo", true},    {"bmp2wsq", true},
+      {"WSQ2BMP", true},   {"Tactora", true},     {"fmodelo.bemepe", true}, {"amputado.bmp", true}, {"docu.tif", true},
+      {"logp.txt", true},  {"conversor", true},   {"resp.dat", false},     {"notas", false},    {"c1.12.tif", false},
+      {"h1.txt", false},   {"copia-docu.tif", false}, {"hx1.12", false},
+  };
+  for (const auto& [name, own] : program) EXPECT_EQ(IsProgramFile(folder.path(), name), own) << name;
+  for (const char* name : {"resp.dat", "RESP.TIF", "estofi.dat", "EstPriv.DAT"}) EXPECT_TRUE(IsAnswerFileName(name)) << name;
+  for (const char* name : {"resp.dat.exe", "resp", "h1.12", "EstOfi.DAT.txt"}) EXPECT_FALSE(IsAnswerFileName(name)) << name;
+}
+
 class AnswerProcessingTest : public MailFixture {
  protected:
   const std::string answerImage = test::layoutFirstTiff(64, 48, 64 * 48);
