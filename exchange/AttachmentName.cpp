@@ -33,6 +33,9 @@ bool IsProgramFile(const std::filesystem::path& folder, const QString& name) {
       R"(fmodelo\.bemepe|amputado\.bmp|docu\.tif|huella\.tif|ficha\.tif|ficha\.bmp|logp\.txt|vadelolog\.log|cuerpo\.html)$)",
       QRegularExpression::CaseInsensitiveOption);
   if (own.match(name).hasMatch()) return true;
+  // A program here has no extension; a name with one is judged by it alone (on a shared drive
+  // every file may carry the executable bits).
+  if (name.contains('.')) return false;
   std::error_code failed;
   const std::filesystem::path existing = folderFile(folder, name.toStdString());
   const auto permissions = std::filesystem::status(existing, failed).permissions();

@@ -24,9 +24,10 @@ bool IsAnswerFileName(const QString& name);
 
 // True when a file of this name in the program folder `folder` belongs to the program: a
 // table, memo or index; a program (Vadelo, Tactora, orqdb, bmp2wsq, wsq2bmp, any file with
-// an extension of programs, or any executable file there); a stored request file (h1.12,
-// dp77.112, c1.12, ...); a setting or installed picture (.INI, fmodelo.bemepe, amputado.bmp);
-// a working file of the windows (docu.tif, huella.tif, logp.txt, the operations log).
+// an extension of programs, or an executable file there without an extension); a stored
+// request file (h1.12, dp77.112, c1.12, ...); a setting or installed picture (.INI,
+// fmodelo.bemepe, amputado.bmp); a working file of the windows (docu.tif, huella.tif,
+// logp.txt, the operations log).
 bool IsProgramFile(const std::filesystem::path& folder, const QString& name);
 
 }  // namespace orq::exchange
