@@ -47,6 +47,7 @@ TFConfig::TFConfig(store::Tdm& dm, QWidget* parent)
     for (const SettingBox& setting : settings) {
       auto* edit = new QLineEdit(box);
       edit->setMaxLength(kSettingWidth);
+      edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 24);  // an address shows whole
       edit->setAccessibleName(QString(setting.label).trimmed());
       boxes_[setting.key] = edit;
       form->addRow(setting.label, edit);
@@ -63,8 +64,8 @@ TFConfig::TFConfig(store::Tdm& dm, QWidget* parent)
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   auto* right = new QVBoxLayout;
-  columns->addLayout(left, 1);
-  columns->addLayout(right, 1);
+  columns->addLayout(left);
+  columns->addLayout(right);
   layout->addLayout(columns);
 
   auto [regional, regionalForm] = group(" Regional ", {{"c_regp", "Cód.Privado:"}, {"x_reg", "Nombre:"}, {"c_reg", "Cód.Oficial"}});
@@ -115,7 +116,12 @@ TFConfig::TFConfig(store::Tdm& dm, QWidget* parent)
 QLineEdit& TFConfig::Box(const QString& key) const { return *boxes_.at(key); }
 
 void TFConfig::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) Load();
+  if (!event->spontaneous()) {
+    Load();
+    // Its whole width: Qt would open a window at most two thirds of the screen wide, cutting
+    // the long captions of the mail settings on an office screen.
+    resize(sizeHint());
+  }
   QDialog::showEvent(event);
 }
 

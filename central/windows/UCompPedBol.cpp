@@ -49,13 +49,13 @@ QString joined(store::DataSet& record, const QStringList& fields) {
 
 TFCompPedBol::TFCompPedBol(store::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   setWindowTitle("Comparativo de Pedido - Boleta");
-  resize(608, 559);
   auto* layout = new QVBoxLayout(this);
   auto* headline = new QLabel("Algunos datos del pedido difieren con los de la boleta. Por favor verifique:", this);
   QFont bold = headline->font();
   bold.setBold(true);
   headline->setFont(bold);
   headline->setStyleSheet("color: red");
+  headline->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   layout->addWidget(headline);
   // The request and the slip side by side, row beside row.
   auto* sides = new QHBoxLayout;
@@ -81,6 +81,7 @@ TFCompPedBol::TFCompPedBol(store::Tdm& dm, QWidget* parent) : QDialog(parent), d
   }
   for (size_t i = 0; i < comparedRows().size(); ++i)
     rows_.push_back({comparedRows()[i].caption, requestLabels[i], slipLabels[i], comparedRows()[i].compared});
+  layout->addStretch(1);
   auto* buttons = new QHBoxLayout;
   continue_ = new QPushButton("C&ontinuar", this);
   cancel_ = new QPushButton("&Cancelar", this);

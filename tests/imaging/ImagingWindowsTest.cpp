@@ -76,7 +76,7 @@ TEST_F(ImagingWindowsTest, AScannedCardSavedWithGrabarPassesTheCardRules) {
   EXPECT_EQ(card.statusText(), "Listo");
   card.edClasDer().setClasificacion("A2X4_");
   card.edClasIzq().setClasificacion("V1___");
-  card.resize(980, 560);
+  card.resize(test::maximisedSize());
   test::saveScreenshot(card, "ficha-digitalizacion.png");
   card.btSaveClick();
   EXPECT_FALSE(card.isVisible());

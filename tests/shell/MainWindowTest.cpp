@@ -276,7 +276,7 @@ TEST_F(ShellTest, AboutBoxCopiesTheVersionLabel) {
   EXPECT_EQ(windows.About->VersionText(), "Versión 2.24");
   windows.About->close();
   menu->FormShow();
-  menu->resize(1024, 700);
+  menu->resize(orq::test::maximisedSize());
   menu->SetStatus("hidden window: nothing shown");
   EXPECT_EQ(menu->Status(), "");
   menu->show();
