@@ -365,9 +365,33 @@ void DataSet::post() {
   const Row row(buffer_.begin(), buffer_.begin() + long(columnCount_));
   const bool inserting = state_ == DataSetState::Insert;
   const RowId id = store(inserting ? std::nullopt : std::optional<RowId>(rows_[size_t(position_)]), row);
-  if (!inserting) rows_.erase(rows_.begin() + position_);
-  // The stored row takes its place in the data set's order (after its equals). A new
-  // record usually goes last: look there before searching.
+  const int storedAt = position_;
+  try {
+    placeStored(id, row, inserting);
+  } catch (const DataSetError&) {
+    // A record that cannot be read (another program wrote it) stood in the order search. The
+    // row is stored: it is found again in the rows listed afresh, or kept where it was, so
+    // that the current position never names another record, which a later save would write.
+    try {
+      rebuildRows();
+    } catch (const DataSetError&) {
+    }
+    auto it = std::find(rows_.begin(), rows_.end(), id);
+    if (it == rows_.end()) it = rows_.insert(rows_.begin() + std::clamp(storedAt, 0, int(rows_.size())), id);
+    position_ = int(it - rows_.begin());
+  }
+  setState(DataSetState::Browse);
+  loadCurrent();
+  eof_ = bof_ = false;
+  if (events.afterPost) events.afterPost(*this);
+  notify(DataSetChange::Rows);
+  masterMoved();
+}
+
+// The stored row takes its place in the data set's order (after its equals). A new record
+// usually goes last: look there before searching.
+void DataSet::placeStored(RowId id, const Row& row, bool inserted) {
+  if (!inserted) rows_.erase(rows_.begin() + position_);
   auto at = rows_.end();
   if (!rows_.empty() && compareOrder(row, fetch(rows_.back())) < 0)
     at = std::upper_bound(rows_.begin(), rows_.end(), id, [&](RowId, RowId other) {
@@ -375,12 +399,6 @@ void DataSet::post() {
     });
   position_ = int(at - rows_.begin());
   rows_.insert(at, id);
-  setState(DataSetState::Browse);
-  loadCurrent();
-  eof_ = bof_ = false;
-  if (events.afterPost) events.afterPost(*this);
-  notify(DataSetChange::Rows);
-  masterMoved();
 }
 
 void DataSet::cancel() {

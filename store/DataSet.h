@@ -210,6 +210,7 @@ class DataSet {
   void calculate(const DataField* changed = nullptr);
   void changed(DataField& field);
   void rebuildRows();
+  void placeStored(RowId id, const Row& row, bool inserted);
   void moveTo(int position);
   void checkBrowseOrPost();
   bool accepts(RowId id);

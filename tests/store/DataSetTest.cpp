@@ -6,6 +6,7 @@
 
 #include "store/DbfDataSet.h"
 #include "store/MemoryDataSet.h"
+#include "store/dbf/DbfError.h"
 #include "store/dbf/Table.h"
 #include "tests/support/ForeignCell.h"
 #include "tests/support/TempFolder.h"
@@ -77,9 +78,9 @@ TEST_F(DataSetTest, NavigatesInIndexOrder) {
 }
 
 // Another dBase program wrote "ab12" into a number of request 20 (record 3): moving onto it
-// fails and leaves the data set on the record it was on, with that record's values, so that
-// a save would write them to it and to no other.
-TEST_F(DataSetTest, ARecordThatCannotBeReadLeavesTheDataSetWhereItWas) {
+// fails and leaves the data set on the record it was on, with that record's values; saving
+// the other records goes on, each into its own record, in index order or in file order.
+TEST_F(DataSetTest, ARecordThatCannotBeReadLeavesTheDataSetWhereItWasAndTheOthersSave) {
   test::writeForeignCell(folder_ / "PED.DBF", 3, "C_ORG", "ab12");
   DbfDataSet ds("ped", folder_.path(), "ped.dbf");
   ds.setIndexName("C_PED");
@@ -92,8 +93,21 @@ TEST_F(DataSetTest, ARecordThatCannotBeReadLeavesTheDataSetWhereItWas) {
     EXPECT_EQ(ds["C_PED"].asInteger(), 10);
     EXPECT_EQ(ds["X_APE1"].asString(), "APE10");
   }
-  ds.last();
-  EXPECT_EQ(ds["C_PED"].asInteger(), 30);
+
+  DbfDataSet inFileOrder("ped", folder_.path(), "ped.dbf");  // 30, 10, then the unreadable 20
+  inFileOrder.open();
+  for (DbfDataSet* rows : {&ds, &inFileOrder}) {
+    for (const char* name : {"PRIMERO", "SEGUNDO"}) {  // the second save starts from the first's place
+      rows->edit();
+      (*rows)["X_APE1"].setValue(name);
+      EXPECT_NO_THROW(rows->post()) << name;
+      EXPECT_EQ((*rows)["X_APE1"].asString(), name);
+    }
+  }
+  dbf::Table table(folder_ / "PED.DBF", dbf::OpenMode::Shared);
+  EXPECT_EQ(std::get<std::string>(table.read(2).values[1]), "SEGUNDO");  // request 10, saved through `ds`
+  EXPECT_EQ(std::get<std::string>(table.read(1).values[1]), "SEGUNDO");  // request 30, through `inFileOrder`
+  EXPECT_THROW(table.read(3), dbf::DbfError);                            // request 20 as the other program left it
 }
 
 TEST_F(DataSetTest, PostsInsertedAndEditedRecordsIntoTheirPlace) {
