@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -53,6 +54,16 @@ class Background : public QWidget {
 void deleteFiles(const std::filesystem::path& folder, std::initializer_list<const char*> names) {
   std::error_code ignored;
   for (const char* name : names) std::filesystem::remove(folderFile(folder, name), ignored);
+}
+
+// The card window's converted cards (huella1.TIF, huella2.BMP, ...): none outlives the window
+// that made it, but a run that was cut short may have left some, 3 MB each.
+void deleteConvertedCards(const std::filesystem::path& folder) {
+  static const QRegularExpression converted("^huella[0-9]+\\.(tif|bmp)$", QRegularExpression::CaseInsensitiveOption);
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+    if (converted.match(QString::fromStdString(entry.path().filename().string())).hasMatch())
+      std::filesystem::remove(entry.path(), ignored);
 }
 
 std::filesystem::path programFolder() { return std::filesystem::current_path(); }
@@ -242,6 +253,7 @@ void TFMenu::closeEvent(QCloseEvent* event) {
   const auto settled = [](const auto& window) { return !window || window->UnsavedRequestSettled(); };
   if (windows_ && !(settled(windows_->Requests.Ped) && settled(windows_->Requests.PedP))) return event->ignore();
   deleteFiles(programFolder(), {"huella.tif", "ped.dat", "edit.tif", "edit.zip"});
+  deleteConvertedCards(programFolder());
   if (dm_ && windows_ && windows_->PurgReg) run([this] { windows_->PurgReg->Purge(*dm_); });
   event->accept();
 }

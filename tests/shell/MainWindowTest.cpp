@@ -199,12 +199,13 @@ TEST_F(ShellTest, UnsentPersonalRequestsListsStateIOnly) {
 }
 
 TEST_F(ShellTest, ClosingDeletesTheWorkingFilesThenPurges) {
-  for (const char* name : {"HUELLA.TIF", "ped.dat", "edit.tif", "Edit.zip", "docu.tif"})
-    orq::test::writeFile(install.folder / name, "x");
+  const char* const deleted[] = {"HUELLA.TIF", "ped.dat", "edit.tif", "Edit.zip", "huella3.BMP", "HUELLA12.tif"};
+  const char* const kept[] = {"docu.tif", "huella.zip", "huellas.bmp"};
+  for (const char* name : deleted) orq::test::writeFile(install.folder / name, "x");
+  for (const char* name : kept) orq::test::writeFile(install.folder / name, "x");
   menu->close();
-  for (const char* name : {"HUELLA.TIF", "ped.dat", "edit.tif", "Edit.zip"})
-    EXPECT_FALSE(std::filesystem::exists(install.folder / name)) << name;
-  EXPECT_TRUE(std::filesystem::exists(install.folder / "docu.tif"));
+  for (const char* name : deleted) EXPECT_FALSE(std::filesystem::exists(install.folder / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(install.folder / name)) << name;
   EXPECT_FALSE(windows.PurgReg->isVisible());
   EXPECT_TRUE(shown().empty());
 }
