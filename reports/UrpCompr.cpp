@@ -79,7 +79,7 @@ void TrpCompr::drawApplicantHalf(ReportPage& page, double top, double height) {
   pair(page, 50, y, 26, "Nacionalidad", v.nacionalidad, false, 124);
   pair(page, 125, y, 36, "Fecha de Nacimiento:", v.fechaNacimiento);
   y += 6;
-  pair(page, 3, y, 34, "Tipo de Documento:", v.tipoDocumento);
+  pair(page, 3, y, 34, "Tipo de Documento:", v.tipoDocumento, false, 92);
   page.text(QRectF(93, y, 14, 5), "Número", {9});
   // Prefix, number and suffix side by side; a missing part leaves no gap of its own.
   QString number = v.documento;

@@ -215,6 +215,49 @@ TEST_F(PrintedDocumentsTest, ReceiptPrintsBothHalvesInOrderOnOnePage) {
   EXPECT_NE(codes.find("K7Q2M9ZX\n"), std::string::npos) << codes;
 }
 
+// The receipt's longest looked-up values stay between their caption and the next caption of
+// the line (or the right margin), within their line: a word that starts there ends there.
+TEST_F(PrintedDocumentsTest, LongValuesOfTheReceiptStayBeforeTheNextCaption) {
+  put("nac.DBF", "C_NAC=77 X_NAC='REPUBLICA FEDERAL DE LAS ISLAS DEL NORTE'");
+  put("tdoc.DBF", "C_TDOC=LX X_TDOC='LIBRETA DE IDENTIDAD PROVINCIA'");
+  put("expp.dbf", "C_EXPP=ZZ X_EXPP='REGISTRO PROVINCIAL DE PERSONAS DE NORTE'");
+  put("Pedp.DBF",
+      "C_PED=13 C_REG=41 F_PED=05/03/2026 X_APE1=GOMEZ X_NOM1=EVA C_SEXO=F C_NAC=77 C_TDOC=LX N_DOC=23456789 "
+      "C_EXPP=ZZ C_TRAM=1 C_PAGO=PAGO-0042 C_SEGUR=K7Q2M9ZX");
+  const std::string pdf = (folder_ / "comprobante.pdf").string();
+  ASSERT_EQ(orqdb("imprimir " + dir() + " comprobante 13 --pdf " + pdf).exitCode, 0);
+  const PrintedPage page = wordsOf(pdf);
+  ASSERT_GT(page.width, 0);
+  struct Value {
+    const char* captionEnd;   // the last word of its caption
+    const char* nextCaption;  // the first word of the next caption on the line; "" at the margin
+    const char* text;
+  };
+  const Value values[] = {
+      {"Nacionalidad", "Fecha", "REPUBLICA FEDERAL DE LAS ISLAS DEL NORTE"},
+      {"Documento:", "Número", "LIBRETA DE IDENTIDAD PROVINCIA"},
+      {"Por:", "", "REGISTRO PROVINCIAL DE PERSONAS DE NORTE"},
+  };
+  for (const Value& value : values) {
+    const PrintedWord& caption = page.word(value.captionEnd);
+    const double right = *value.nextCaption ? page.word(value.nextCaption).xMin : page.width - 10 * kPointsPerMm;
+    const double top = caption.yMin - 1.5 * kPointsPerMm, bottom = caption.yMin + 5 * kPointsPerMm;
+    std::vector<std::string> printed;
+    for (const PrintedWord& w : page.words) {
+      if (w.yMin < top || w.yMin >= bottom || w.xMin <= caption.xMax || w.xMin >= right) continue;
+      EXPECT_LE(w.xMax, right) << value.captionEnd << ": \"" << w.text << "\" runs into the next caption";
+      EXPECT_LE(w.yMax, bottom) << value.captionEnd << ": \"" << w.text << "\" runs into the next line";
+      printed.push_back(w.text);
+    }
+    std::vector<std::string> expected;
+    for (std::istringstream words(value.text); words >> expected.emplace_back();) {}
+    expected.pop_back();
+    std::ranges::sort(printed);
+    std::ranges::sort(expected);
+    EXPECT_EQ(printed, expected) << value.captionEnd;
+  }
+}
+
 TEST_F(PrintedDocumentsTest, ReceiptWithoutPrefixSuffixAuthorityOrAddressPrintsTheDefaults) {
   put("Pedp.DBF", kPersonalRequest);
   ASSERT_EQ(orqdb("sql " + dir() + " \"UPDATE amb SET x_amb='' WHERE c_amb='url_cert'\"").exitCode, 0);
