@@ -32,7 +32,9 @@ void setText(DataSet& requests, const char* field, const QString& value) {
 
 AnswerProcessing::AnswerProcessing(store::Tdm& dm, AnswerHooks hooks) : dm_(dm), hooks_(std::move(hooks)) {}
 
-std::filesystem::path AnswerProcessing::file(const char* name) const { return folderFile(dm_.folder(), name); }
+std::filesystem::path AnswerProcessing::file(const char* name) const {
+  return folderFile(dm_.folder(), (filePrefix_ + name).toStdString());
+}
 
 bool AnswerProcessing::exists(const char* name) const { return std::filesystem::is_regular_file(file(name)); }
 

@@ -53,6 +53,9 @@ class AnswerProcessing {
   bool tiene_contestacion_p();
 
   AnswerHooks& hooks() { return hooks_; }
+  // Put in front of every answer file name (resp.dat → 3resp.dat): the reception counter of
+  // the desktop-mail-client mode; empty for the office's own POP3 reception.
+  void setFilePrefix(const QString& prefix) { filePrefix_ = prefix; }
 
  private:
   std::filesystem::path file(const char* name) const;
@@ -80,6 +83,7 @@ class AnswerProcessing {
 
   store::Tdm& dm_;
   AnswerHooks hooks_;
+  QString filePrefix_;
 };
 
 }  // namespace orq::exchange

@@ -32,12 +32,14 @@ std::shared_ptr<vmime::net::session> newSession() {
   return vmime::net::session::create();
 }
 
+}  // namespace
+
 vmime::utility::url serverUrl(const char* protocol, const ServerAddress& server) {
   if (server.port <= 0 || server.port > 65535) throw vmime::exceptions::connection_error("invalid port " + std::to_string(server.port));
   return vmime::utility::url(protocol, toUtf8(server.host), server.port);
 }
 
-}  // namespace
+std::shared_ptr<vmime::net::timeoutHandlerFactory> readTimeOutFactory() { return std::make_shared<ReadTimeOutFactory>(); }
 
 Pop3Link::Pop3Link() = default;
 
@@ -57,7 +59,7 @@ void Pop3Link::connect(const ServerAddress& server) {
   properties["store.pop3.auth.username"] = toUtf8(server.user);
   properties["store.pop3.auth.password"] = toUtf8(server.password);
   auto store = session_->getStore(serverUrl("pop3", server));
-  store->setTimeoutHandlerFactory(std::make_shared<ReadTimeOutFactory>());
+  store->setTimeoutHandlerFactory(readTimeOutFactory());
   store->connect();
   store_ = store;
   inbox_ = store_->getDefaultFolder();
@@ -144,7 +146,7 @@ void sendOverSmtp(const ServerAddress& server, const QString& envelopeSender, co
   vmime::propertySet& properties = session->getProperties();
   properties["transport.smtp.options.need-authentication"] = false;
   auto transport = session->getTransport(serverUrl("smtp", server));
-  transport->setTimeoutHandlerFactory(std::make_shared<ReadTimeOutFactory>());
+  transport->setTimeoutHandlerFactory(readTimeOutFactory());
   vmime::mailboxList to;
   for (const QString& address : recipients) to.appendMailbox(std::make_shared<vmime::mailbox>(toUtf8(address.trimmed())));
   transport->connect();

@@ -52,6 +52,11 @@ class Pop3Link {
 void sendOverSmtp(const ServerAddress& server, const QString& envelopeSender, const QStringList& recipients,
                   const std::string& raw, vmime::utility::progressListener* progress);
 
+// The address of a server for the library; a port out of range is refused.
+vmime::utility::url serverUrl(const char* protocol, const ServerAddress& server);
+// Reads that wait longer than a minute for the server fail.
+std::shared_ptr<vmime::net::timeoutHandlerFactory> readTimeOutFactory();
+
 // The cause of a failure as one line of text.
 QString causeOf(const std::exception& error);
 

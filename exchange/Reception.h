@@ -20,7 +20,7 @@ namespace orq::exchange {
 
 struct ReceptionHooks {
   std::function<void(const QString&)> setStatus;  // the main window's status bar
-  // The desktop mail client's reception run (usaOutlook "S"); empty: not available yet.
+  // The desktop mail client's reception run (usaOutlook "S"); empty: that mode receives nothing.
   std::function<void()> RecibirOutlook;
 };
 

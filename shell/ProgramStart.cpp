@@ -39,6 +39,9 @@ store::DataModuleHooks dataModuleHooks(TFMenu& menu, ProgramWindows& windows) {
   hooks.receiveAnswers = [&windows] {
     if (windows.Mail) windows.Mail->Receiving.RecibirCorreo();
   };
+  hooks.purgeDeletedItems = [&windows] {
+    if (windows.Mail) windows.Mail->Desktop.PurgeDeletedItems();
+  };
   hooks.offenceButtonEnabled = [&windows](bool enabled) {
     if (windows.Requests.Ped) windows.Requests.Ped->setOffenceButtonEnabled(enabled);
   };

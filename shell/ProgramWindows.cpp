@@ -46,7 +46,10 @@ void CreateMailExchange(ProgramWindows& w, store::Tdm& dm, TFMenu& menu) {
   answers.printImage = [&dm](const QString& image) { imaging::TFImgPrn(dm.prompter()).ImprimirImagen(image); };
   exchange::ReceptionHooks reception;
   reception.setStatus = [&menu](const QString& text) { menu.SetStatus(text); };
-  w.Mail = std::make_unique<exchange::MailExchange>(dm, *w.Transport, answers, reception);
+  exchange::DesktopMailHooks desktop;
+  desktop.showProgress = [&w](bool shown) { w.RecEst->setVisible(shown); };
+  desktop.progress = [&w](int percent) { w.RecEst->Bar().setValue(percent); };
+  w.Mail = std::make_unique<exchange::MailExchange>(dm, *w.Transport, answers, reception, desktop);
   w.RecEst->follow(w.Mail->Mail);
   exchange::RequestPackage& package = w.Mail->Package;
   if (w.Requests.Ped) w.Requests.Ped->enviar_pedido = [&package] { package.enviar_pedido(); };

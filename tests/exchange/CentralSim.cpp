@@ -109,6 +109,39 @@ void CentralSim::fillMailbox(const std::string& message, int count) const {
   }
 }
 
+void CentralSim::deliver(const std::string& message, const QString& folder, bool read) const {
+  const auto account = folder_.path() / "mail" / "regional12";
+  const auto maildir = folder.isEmpty() ? account : account / ("." + folder.toStdString());
+  struct stat owner {};
+  ::stat(account.c_str(), &owner);
+  for (const char* sub : {"", "cur", "new", "tmp"}) {
+    const auto dir = maildir / sub;
+    if (std::filesystem::create_directories(dir) && ::getuid() == 0 && ::chown(dir.c_str(), owner.st_uid, owner.st_gid) != 0)
+      throw std::runtime_error("cannot give " + dir.string() + " to the mailbox's owner");
+  }
+  static int delivered = 0;
+  const int number = ++delivered;
+  const std::string name = std::to_string(1800000000 + number) + ".M" + std::to_string(number) + "P" +
+                           std::to_string(::getpid()) + ".centralsim";
+  const auto tmp = maildir / "tmp" / name;
+  writeFile(tmp, message);
+  if (::getuid() == 0 && ::chown(tmp.c_str(), owner.st_uid, owner.st_gid) != 0)
+    throw std::runtime_error("cannot give " + tmp.string() + " to the mailbox's owner");
+  std::filesystem::rename(tmp, read ? maildir / "cur" / (name + ":2,S") : maildir / "new" / name);
+}
+
+void CentralSim::configureImap(store::Tdm& dm) const {
+  dm.SetAmb("usaOutlook", "S");
+  dm.SetAmb("imapName", "127.0.0.1");
+  dm.SetAmb("imapPort", QString::number(imap));
+  dm.SetAmb("imapSegur", "N");
+  dm.SetAmb("imapUser", "regional12");
+  dm.SetAmb("imapPwdE", store::Tdm::Complement(kPassword));
+  dm.SetAmb("smtpSubName", "127.0.0.1");
+  dm.SetAmb("smtpSubPort", QString::number(smtp));
+  dm.SetAmb("smtpSubSegur", "N");
+}
+
 std::vector<QJsonObject> CentralSim::received() const {
   std::vector<QJsonObject> messages;
   for (const QString& line : run({"received", QString::fromStdString(folder_.path().string())}).split('\n'))

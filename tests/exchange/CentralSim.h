@@ -35,6 +35,12 @@ class CentralSim {
   // `count` copies of a whole message delivered at once (no process per message), each with
   // "@N@" in its text replaced by its number 1…count.
   void fillMailbox(const std::string& message, int count) const;
+  // A whole message put straight into a folder of the office mailbox ("" the inbox, "Trash"),
+  // read when `read`, as the clerk's desktop mail client would leave it.
+  void deliver(const std::string& message, const QString& folder = {}, bool read = false) const;
+  // Points the installation's desktop-mail-client account at the simulator's IMAP side and
+  // its SMTP server as the submission server, and turns that mode on.
+  void configureImap(store::Tdm& dm) const;
   // What the central address received, oldest first.
   std::vector<QJsonObject> received() const;
   // A received message's attachment file.

@@ -17,6 +17,7 @@ target_link_libraries(exchange_tests orq_exchange orq_requests orq_install orq_t
 gtest_discover_tests(exchange_tests)
 
 add_executable(mail_integration_tests
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopMailTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MailTransportTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReceptionTest.cpp
   support/QtTestMain.cpp

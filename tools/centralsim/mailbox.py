@@ -103,6 +103,18 @@ default_login_user = {login}
 first_valid_uid = 1
 mail_location = maildir:{self.mail_root}/%u
 pop3_uidl_format = %08Xu%08Xv
+namespace inbox {{
+  inbox = yes
+  separator = /
+  mailbox Trash {{
+    special_use = \\Trash
+    auto = subscribe
+  }}
+  mailbox Sent {{
+    special_use = \\Sent
+    auto = subscribe
+  }}
+}}
 mail_fsync = never
 passdb {{
   driver = passwd-file

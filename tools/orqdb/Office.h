@@ -23,6 +23,7 @@ struct Office {
   store::DataModuleHooks hooks() {
     store::DataModuleHooks h;
     h.receiveAnswers = [this] { mail.Receiving.RecibirCorreo(); };
+    h.purgeDeletedItems = [this] { mail.Desktop.PurgeDeletedItems(); };
     return h;
   }
 

@@ -1,0 +1,40 @@
+// The account of the desktop-mail-client mode: the office's IMAP mailbox that its desktop mail
+// client shows (server, security, login, the inbox, sent and trash folders) and the SMTP
+// submission server the client sends through. Kept in the settings table; the password is
+// stored scrambled, like the POP3 password. Empty folder names mean "the folder the server
+// marks for that use".
+#pragma once
+
+#include <QString>
+
+#include "store/UdmReg.h"
+
+namespace orq::exchange {
+
+enum class MailSecurity { None, StartTls, Tls };
+
+// "N", "STARTTLS", "TLS" in the settings; anything else reads as none.
+MailSecurity MailSecurityFromSetting(const QString& value);
+QString MailSecuritySetting(MailSecurity security);
+
+struct DesktopMailAccount {
+  QString imapHost;
+  int imapPort = 143;
+  MailSecurity imapSecurity = MailSecurity::None;
+  QString login;
+  QString password;  // in clear here
+  QString inboxFolder;  // empty: INBOX
+  QString sentFolder;
+  QString trashFolder;
+  QString caFile;  // an extra certificate authority the office trusts (its own server); may be empty
+  QString submissionHost;
+  int submissionPort = 587;
+  MailSecurity submissionSecurity = MailSecurity::None;
+  QString address;  // the office's own address (userEmail), the sender of what it mails
+
+  static DesktopMailAccount Load(store::Tdm& dm);
+  // False (after the data module's message) when a setting could not be stored.
+  bool Save(store::Tdm& dm) const;
+};
+
+}  // namespace orq::exchange

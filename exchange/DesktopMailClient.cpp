@@ -1,0 +1,148 @@
+#include "exchange/DesktopMailClient.h"
+
+#include <QScopeGuard>
+#include <fstream>
+
+#include "base/BusyCursor.h"
+#include "base/FolderFile.h"
+#include "exchange/AttachmentName.h"
+#include "exchange/Blocking.h"
+#include "exchange/ImapMailbox.h"
+#include "exchange/MimeMessage.h"
+#include "exchange/Moments.h"
+#include "exchange/Reception.h"
+
+namespace orq::exchange {
+namespace {
+
+bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  return bool(out);
+}
+
+}  // namespace
+
+DesktopMailClient::DesktopMailClient(store::Tdm& dm, AnswerProcessing& answers, Reception& reception,
+                                     DesktopMailHooks hooks)
+    : dm_(dm), answers_(answers), reception_(reception), hooks_(std::move(hooks)) {}
+
+void DesktopMailClient::journal(const QString& text) {
+  if (answers_.hooks().journal) answers_.hooks().journal->AddLine(MomentText() + " - " + text);
+}
+
+void DesktopMailClient::progress(int percent) {
+  if (hooks_.progress) hooks_.progress(percent);
+}
+
+bool DesktopMailClient::saveAttachments(const std::string& raw) {
+  const std::filesystem::path folder = dm_.folder();
+  const QString prefix = QString::number(counter_);
+  for (const mime::MessagePart& part : mime::leafParts(mime::parseMessage(raw))) {
+    if (!part.attachment) continue;
+    const std::optional<QString> name = SafeAttachmentName(part.filename);
+    if (!name) continue;
+    QString target = (prefix + *name).toLower();
+    if (IsProgramFile(folder, target)) continue;
+    bool saved = false;
+    for (int attempt = 1; attempt <= 3 && !saved; ++attempt) {
+      if (target.endsWith(".tiff")) target.chop(1);
+      const std::filesystem::path path = folderFile(folder, target.toStdString());
+      saved = writeFile(path, mime::partBytes(part)) && std::filesystem::is_regular_file(path);
+    }
+    if (!saved) return false;
+  }
+  return true;
+}
+
+int DesktopMailClient::dispatch(const QString& subject) {
+  int run = 0;
+  if (subject == dm_.GetAmb("x_msgexp")) ++run, answers_.procesar_contestacion();
+  if (subject == "CONFIRMO") ++run, answers_.procesar_confirmacion();
+  if (subject == dm_.GetAmb("x_msgexpp") || subject == dm_.GetAmb("x_msgconfp")) ++run, answers_.procesar_contestacion_p();
+  if (subject == "SETESTADO") ++run, answers_.procesar_estado();
+  if (subject == "RECHAZO" && (++run, !answers_.procesar_rechazo()))
+    dm_.prompter().message("ERROR: No se pudo procesar un rechazo");
+  if (subject == "RECHAZOP" && (++run, !answers_.procesar_rechazo_p()))
+    dm_.prompter().message("ERROR: No se pudo procesar un rechazo");
+  return run;
+}
+
+void DesktopMailClient::RecibirOutlook() {
+  BusyCursor busy;
+  std::unique_ptr<ImapMailbox> mailbox;
+  try {
+    runBlocking([&] { mailbox = std::make_unique<ImapMailbox>(account()); });
+  } catch (const std::exception& e) {
+    journal("Error al conectarse al buzón de correo (IMAP): " + ImapFailureText(e));
+    return;
+  }
+  if (hooks_.showProgress) hooks_.showProgress(true);
+  progress(0);
+  const auto hide = qScopeGuard([&] {
+    if (hooks_.showProgress) hooks_.showProgress(false);
+    answers_.setFilePrefix({});
+  });
+  std::vector<std::string> handledUids;
+  try {
+    std::vector<ImapMailbox::Summary> inbox;
+    runBlocking([&] { inbox = mailbox->inbox(); });
+    const int count = int(inbox.size());
+    int handled = 0;
+    for (int i = 1; count >= i; ++i) {
+      const ImapMailbox::Summary& item = inbox[size_t(i - 1)];
+      if (!item.seen && reception_.IsKnownSubject(item.subject)) {
+        std::string raw;
+        runBlocking([&] { raw = mailbox->fetch(item.uid); });
+        ++counter_;
+        const QString prefix = QString::number(counter_);
+        answers_.setFilePrefix(prefix);
+        std::error_code ignored;
+        for (const char* name : kAnswerFileNames)
+          std::filesystem::remove(folderFile(dm_.folder(), (prefix + name).toStdString()), ignored);
+        std::optional<bool> saved;
+        try {
+          saved = saveAttachments(raw);
+        } catch (const std::exception& e) {  // a message that does not read is stepped over
+          journal("Mensaje \"" + item.subject + "\": " + QString::fromUtf8(e.what()));
+        }
+        if (saved == false) {
+          dm_.prompter().message("No se pudo grabar contestación. Pongase en contacto con soporte Técnico");
+          return;
+        }
+        if (saved) {
+          handled += dispatch(item.subject);
+          handledUids.push_back(item.uid);
+        }
+      }
+      progress(i * 100 / count);
+      if (handled >= dm_.MaxAnswers) break;
+    }
+    progress(0);
+    if (!handledUids.empty()) {
+      std::vector<std::string> moved;
+      runBlocking([&] { moved = mailbox->moveToTrash(handledUids); });
+      movedToTrash_.insert(movedToTrash_.end(), moved.begin(), moved.end());
+    }
+    progress(100);
+  } catch (const std::exception& e) {
+    journal("Error al recibir el correo (IMAP): " + ImapFailureText(e));
+  }
+}
+
+void DesktopMailClient::PurgeDeletedItems() {
+  if (movedToTrash_.empty()) return;
+  BusyCursor busy;
+  try {
+    runBlocking([&] {
+      ImapMailbox mailbox(account());
+      mailbox.purgeFromTrash(movedToTrash_);
+    });
+    movedToTrash_.clear();
+  } catch (const std::exception& e) {
+    journal("Error al vaciar la papelera del correo (IMAP): " + ImapFailureText(e));
+  }
+}
+
+}  // namespace orq::exchange

@@ -1,0 +1,267 @@
+#include "exchange/ImapMailbox.h"
+
+#include <fstream>
+#include <sstream>
+#include <vmime/net/imap/IMAPCommand.hpp>
+#include <vmime/net/imap/IMAPConnection.hpp>
+#include <vmime/net/imap/IMAPParser.hpp>
+#include <vmime/net/imap/IMAPStore.hpp>
+#include <vmime/net/imap/IMAPUtils.hpp>
+#include <vmime/security/cert/defaultCertificateVerifier.hpp>
+#include <vmime/vmime.hpp>
+
+#include "exchange/MailServers.h"
+#include "exchange/MimeMessage.h"
+
+namespace orq::exchange {
+namespace {
+
+using vmime::net::imap::IMAPParser;
+using vmime::net::imap::IMAPUtils;
+
+// The system's trust store as Debian keeps it.
+constexpr const char* kSystemCertificates = "/etc/ssl/certs/ca-certificates.crt";
+
+// Every certificate of a PEM file (a bundle holds many); a missing file gives none.
+std::vector<std::shared_ptr<vmime::security::cert::X509Certificate>> pemCertificates(const std::string& path) {
+  std::vector<std::shared_ptr<vmime::security::cert::X509Certificate>> certificates;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return certificates;
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  const std::string begin = "-----BEGIN CERTIFICATE-----", end = "-----END CERTIFICATE-----";
+  for (size_t at = all.find(begin); at != std::string::npos; at = all.find(begin, at + 1)) {
+    const size_t stop = all.find(end, at);
+    if (stop == std::string::npos) break;
+    const std::string one = all.substr(at, stop + end.size() - at) + "\n";
+    if (auto certificate = vmime::security::cert::X509Certificate::import(
+            reinterpret_cast<const vmime::byte_t*>(one.data()), one.size()))
+      certificates.push_back(certificate);
+  }
+  return certificates;
+}
+
+std::shared_ptr<vmime::security::cert::certificateVerifier> verifierFor(const DesktopMailAccount& account) {
+  auto roots = pemCertificates(kSystemCertificates);
+  if (!account.caFile.isEmpty()) {
+    const auto own = pemCertificates(account.caFile.toStdString());
+    if (own.empty())
+      throw std::runtime_error("No se pudo leer el certificado de la autoridad de la oficina: " +
+                               account.caFile.toStdString());
+    roots.insert(roots.end(), own.begin(), own.end());
+  }
+  auto verifier = std::make_shared<vmime::security::cert::defaultCertificateVerifier>();
+  verifier->setX509RootCAs(roots);
+  return verifier;
+}
+
+const IMAPParser::resp_text_code* codeOf(const IMAPParser::resp_cond_state* state) {
+  return state && state->resp_text() ? state->resp_text()->resp_text_code() : nullptr;
+}
+
+// The destination UIDs a COPYUID answer names, wherever in the response it came.
+std::vector<std::string> copiedUids(const IMAPParser::response& response) {
+  std::vector<const IMAPParser::resp_text_code*> codes;
+  for (const auto* item : response.continue_req_or_response_data())
+    if (item->response_data()) codes.push_back(codeOf(item->response_data()->resp_cond_state()));
+  codes.push_back(codeOf(response.response_done()->response_tagged()
+                             ? response.response_done()->response_tagged()->resp_cond_state()
+                             : nullptr));
+  std::vector<std::string> uids;
+  for (const auto* code : codes) {
+    if (!code || code->type() != IMAPParser::resp_text_code::COPYUID) continue;
+    const vmime::net::messageSet set = IMAPUtils::buildMessageSet(code->uid_set2());
+    std::string text = IMAPUtils::messageSetToSequenceSet(set);
+    std::stringstream parts(text);
+    for (std::string piece; std::getline(parts, piece, ',');) {
+      const size_t colon = piece.find(':');
+      if (colon == std::string::npos) {
+        uids.push_back(piece);
+        continue;
+      }
+      const unsigned long first = std::stoul(piece.substr(0, colon)), last = std::stoul(piece.substr(colon + 1));
+      for (unsigned long uid = std::min(first, last); uid <= std::max(first, last); ++uid) uids.push_back(std::to_string(uid));
+    }
+  }
+  return uids;
+}
+
+std::string uidSet(const std::vector<std::string>& uids) {
+  std::string set;
+  for (const std::string& uid : uids) set += (set.empty() ? "" : ",") + uid;
+  return set;
+}
+
+}  // namespace
+
+struct ImapMailbox::Session {
+  DesktopMailAccount account;
+  std::shared_ptr<vmime::net::session> session;
+  std::shared_ptr<vmime::net::imap::IMAPStore> store;
+  std::shared_ptr<vmime::net::folder> inbox;
+  vmime::net::folder::path trash, sent;
+  bool trashKnown = false, sentKnown = false;
+
+  std::shared_ptr<vmime::net::imap::IMAPConnection> connection() { return store->getConnection(); }
+
+  vmime::net::folder::path pathOf(const QString& name) {
+    return IMAPUtils::stringToPath(connection()->hierarchySeparator(), mime::toUtf8(name));
+  }
+  std::string mailboxName(const vmime::net::folder::path& path) {
+    return IMAPUtils::quoteString(IMAPUtils::pathToString(connection()->hierarchySeparator(), path));
+  }
+
+  // The folder the server marks with `use`, or the one named in the settings.
+  vmime::net::folder::path specialFolder(const QString& name, int use, const char* what) {
+    if (!name.isEmpty()) return pathOf(name);
+    for (const auto& folder : store->getRootFolder()->getFolders(true))
+      if (folder->getAttributes().getSpecialUse() == use) return folder->getFullPath();
+    throw std::runtime_error(std::string("El servidor IMAP no indica cuál es la carpeta de ") + what +
+                             ": configúrela en la cuenta de correo");
+  }
+  const vmime::net::folder::path& trashPath() {
+    if (!trashKnown) trash = specialFolder(account.trashFolder, vmime::net::folderAttributes::SPECIALUSE_TRASH, "elementos eliminados");
+    trashKnown = true;
+    return trash;
+  }
+  const vmime::net::folder::path& sentPath() {
+    if (!sentKnown) sent = specialFolder(account.sentFolder, vmime::net::folderAttributes::SPECIALUSE_SENT, "elementos enviados");
+    sentKnown = true;
+    return sent;
+  }
+
+  // One command on the store's own connection; a refusal is thrown with the server's words.
+  std::unique_ptr<IMAPParser::response> command(const std::string& text) {
+    auto link = connection();
+    link->sendCommand(vmime::net::imap::IMAPCommand::createCommand(text));
+    std::unique_ptr<IMAPParser::response> response(link->readResponse());
+    const auto* tagged = response->response_done()->response_tagged();
+    if (response->isBad() || !tagged || tagged->resp_cond_state()->status() != IMAPParser::resp_cond_state::OK)
+      throw std::runtime_error("El servidor IMAP rechazó " + text.substr(0, text.find(' ', 4)) + ": " +
+                               (tagged && tagged->resp_cond_state()->resp_text() ? tagged->resp_cond_state()->resp_text()->text()
+                                                                                  : response->getErrorLog()));
+    return response;
+  }
+
+  std::vector<Summary> list(vmime::net::folder& folder) {
+    std::vector<Summary> summaries;
+    if (folder.getMessageCount() == 0) return summaries;
+    auto messages = folder.getAndFetchMessages(
+        vmime::net::messageSet::byNumber(1, -1),
+        vmime::net::fetchAttributes(vmime::net::fetchAttributes::UID | vmime::net::fetchAttributes::FLAGS |
+                                    vmime::net::fetchAttributes::ENVELOPE));
+    for (const auto& message : messages)
+      summaries.push_back({message->getUID(), mime::readHeader(*message->getHeader()).Subject,
+                           (message->getFlags() & vmime::net::message::FLAG_SEEN) != 0});
+    return summaries;
+  }
+};
+
+ImapMailbox::ImapMailbox(const DesktopMailAccount& account) : session_(std::make_unique<Session>()) {
+  Session& s = *session_;
+  s.account = account;
+  if (account.imapHost.isEmpty() || account.login.isEmpty())
+    throw std::runtime_error("Falta configurar el servidor IMAP o la cuenta del correo");
+  s.session = vmime::net::session::create();
+  const bool tls = account.imapSecurity == MailSecurity::Tls;
+  const std::string prefix = tls ? "store.imaps." : "store.imap.";
+  vmime::propertySet& properties = s.session->getProperties();
+  properties[prefix + "options.sasl"] = false;
+  properties[prefix + "auth.username"] = mime::toUtf8(account.login);
+  properties[prefix + "auth.password"] = mime::toUtf8(account.password);
+  if (account.imapSecurity == MailSecurity::StartTls) {
+    properties[prefix + "connection.tls"] = true;
+    properties[prefix + "connection.tls.required"] = true;
+  }
+  mime::ServerAddress address{account.imapHost, account.imapPort, {}, {}};
+  s.store = vmime::dynamicCast<vmime::net::imap::IMAPStore>(s.session->getStore(mime::serverUrl(tls ? "imaps" : "imap", address)));
+  s.store->setTimeoutHandlerFactory(mime::readTimeOutFactory());
+  if (account.imapSecurity != MailSecurity::None) s.store->setCertificateVerifier(verifierFor(account));
+  s.store->connect();
+  s.inbox = account.inboxFolder.isEmpty() ? s.store->getDefaultFolder() : s.store->getFolder(s.pathOf(account.inboxFolder));
+  s.inbox->open(vmime::net::folder::MODE_READ_WRITE);
+}
+
+ImapMailbox::~ImapMailbox() {
+  try {
+    if (session_->inbox && session_->inbox->isOpen()) session_->inbox->close(false);
+    if (session_->store && session_->store->isConnected()) session_->store->disconnect();
+  } catch (...) {
+  }
+}
+
+std::vector<ImapMailbox::Summary> ImapMailbox::inbox() { return session_->list(*session_->inbox); }
+
+std::string ImapMailbox::fetch(const std::string& uid) {
+  auto messages = session_->inbox->getMessages(vmime::net::messageSet::byUID(uid));
+  if (messages.empty()) throw std::runtime_error("El mensaje " + uid + " ya no está en el buzón");
+  std::string raw;
+  vmime::utility::outputStreamStringAdapter out(raw);
+  messages.front()->extract(out, nullptr, 0, size_t(-1), true);
+  return raw;
+}
+
+std::vector<std::string> ImapMailbox::moveToTrash(const std::vector<std::string>& uids) {
+  if (uids.empty()) return {};
+  Session& s = *session_;
+  const std::string set = uidSet(uids);
+  const std::string trash = s.mailboxName(s.trashPath());
+  const std::string inbox = s.mailboxName(s.inbox->getFullPath());
+  s.command("SELECT " + inbox);
+  s.command("UID STORE " + set + " +FLAGS.SILENT (\\Seen)");
+  if (s.connection()->hasCapability("MOVE")) return copiedUids(*s.command("UID MOVE " + set + " " + trash));
+  const std::vector<std::string> moved = copiedUids(*s.command("UID COPY " + set + " " + trash));
+  s.command("UID STORE " + set + " +FLAGS.SILENT (\\Deleted)");
+  // Without UIDPLUS the copies stay marked in the inbox: a plain EXPUNGE would also remove what
+  // the clerk marked there himself.
+  if (s.connection()->hasCapability("UIDPLUS")) s.command("UID EXPUNGE " + set);
+  return moved;
+}
+
+void ImapMailbox::purgeFromTrash(const std::vector<std::string>& trashUids) {
+  if (trashUids.empty()) return;
+  Session& s = *session_;
+  if (!s.connection()->hasCapability("UIDPLUS"))
+    throw std::runtime_error("El servidor IMAP no permite eliminar mensajes sueltos de la papelera");
+  const std::string set = uidSet(trashUids);
+  s.command("SELECT " + s.mailboxName(s.trashPath()));
+  s.command("UID STORE " + set + " +FLAGS.SILENT (\\Deleted)");
+  s.command("UID EXPUNGE " + set);
+}
+
+void ImapMailbox::appendToSent(const std::string& raw) {
+  Session& s = *session_;
+  auto sent = s.store->getFolder(s.sentPath());
+  sent->open(vmime::net::folder::MODE_READ_WRITE);
+  vmime::utility::inputStreamStringAdapter in(raw);
+  sent->addMessage(in, raw.size(), vmime::net::message::FLAG_SEEN);
+  sent->close(false);
+}
+
+std::vector<ImapMailbox::Summary> ImapMailbox::folder(const QString& name) {
+  auto folder = session_->store->getFolder(session_->pathOf(name));
+  folder->open(vmime::net::folder::MODE_READ_ONLY);
+  auto summaries = session_->list(*folder);
+  folder->close(false);
+  return summaries;
+}
+
+QString ImapMailbox::trashFolderName() {
+  return mime::toQString(IMAPUtils::pathToString(session_->connection()->hierarchySeparator(), session_->trashPath()));
+}
+
+QString ImapMailbox::sentFolderName() {
+  return mime::toQString(IMAPUtils::pathToString(session_->connection()->hierarchySeparator(), session_->sentPath()));
+}
+
+QString ImapFailureText(const std::exception& error) {
+  const auto* failure = dynamic_cast<const vmime::exception*>(&error);
+  for (const vmime::exception* cause = failure; cause; cause = cause->other())
+    if (dynamic_cast<const vmime::security::cert::certificateException*>(cause))
+      return "El certificado del servidor de correo no es de confianza; la conexión fue rechazada (" +
+             QString::fromUtf8(cause->what()) + ")";
+  return mime::causeOf(error);
+}
+
+}  // namespace orq::exchange

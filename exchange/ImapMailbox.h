@@ -1,0 +1,61 @@
+// One session on the office's IMAP mailbox, the one its desktop mail client shows, through
+// VMime: the unread messages of the inbox with their subjects, one message fetched without
+// marking it read, messages marked read (\Seen) and moved by UID to the trash folder (MOVE, or COPY +
+// \Deleted + UID EXPUNGE where the server lacks MOVE), messages removed for good from the
+// trash by the UIDs they took there, and a copy appended to the sent folder. Folder names left
+// empty are found through the server's special-use flags. TLS verifies the server's
+// certificate against the system's trust store and the account's extra CA file.
+//
+// Every call blocks; failures are thrown as std::runtime_error with the cause in Spanish.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exchange/DesktopMailAccount.h"
+
+namespace orq::exchange {
+
+class ImapMailbox {
+ public:
+  struct Summary {
+    std::string uid;
+    QString subject;
+    bool seen = false;
+  };
+
+  // Logs in and opens the inbox for reading and writing.
+  explicit ImapMailbox(const DesktopMailAccount& account);
+  ~ImapMailbox();
+  ImapMailbox(const ImapMailbox&) = delete;
+  ImapMailbox& operator=(const ImapMailbox&) = delete;
+
+  // Every message of the inbox, oldest first.
+  std::vector<Summary> inbox();
+  // The whole message, left unread.
+  std::string fetch(const std::string& uid);
+  // Marks the messages read and moves them to the trash folder, two commands back to back, so
+  // that a handled message is either still unread in the inbox or read in the trash; returns
+  // the UIDs they took there (empty when the server does not say).
+  std::vector<std::string> moveToTrash(const std::vector<std::string>& uids);
+  // Removes for good the trash folder's messages of these UIDs, and no other.
+  void purgeFromTrash(const std::vector<std::string>& trashUids);
+  // Stores a copy of a sent message in the sent folder, marked read.
+  void appendToSent(const std::string& raw);
+  // A folder's messages (for tests and the benchmark's checks): UID and subject.
+  std::vector<Summary> folder(const QString& name);
+
+  QString trashFolderName();
+  QString sentFolderName();
+
+ private:
+  struct Session;
+  std::unique_ptr<Session> session_;
+};
+
+// A failure's text for the clerk: a certificate refused says so, any other cause as it is.
+QString ImapFailureText(const std::exception& error);
+
+}  // namespace orq::exchange

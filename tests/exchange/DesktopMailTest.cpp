@@ -1,0 +1,150 @@
+// The desktop-mail-client mode against the simulator's real Dovecot over IMAP: only unread
+// answers are handled, MaxAnswers at a time, each ends read in the trash; other mail is left
+// as it was; answer files carry the reception counter; the trash is emptied at program end of
+// what this run put there only; a server that dies mid-run loses no answer.
+#include <gtest/gtest.h>
+
+#include "exchange/DesktopMailClient.h"
+#include "exchange/ImapMailbox.h"
+#include "tests/exchange/MailFixture.h"
+
+namespace orq::exchange {
+namespace {
+
+using Summaries = std::vector<ImapMailbox::Summary>;
+
+// A plain message from the central office, with its subject and, when given, a resp.dat.
+std::string centralMessage(const std::string& subject, const std::string& respDat = {}) {
+  std::string text = "From: central@orq-central.test\r\nTo: regional12@orq-central.test\r\nSubject: " + subject +
+                     "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"
+                     "Content-Type: text/plain\r\n\r\nhola\r\n";
+  if (!respDat.empty())
+    text += "--b\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"resp.dat\"\r\n\r\n" +
+            respDat + "\r\n";
+  return text + "--b--\r\n";
+}
+
+std::string confirmation(int number) {
+  return "[DATA]\r\nc_ped=" + std::to_string(number) + "\r\nc_reg=12\r\nn_expe=900\r\nc_est=T\r\n";
+}
+
+class DesktopMailTest : public MailFixture {
+ protected:
+  void startDesktop() {
+    start();
+    sim->configureImap(dm);
+    transport->DesktopMailClientMode = true;
+    client = std::make_unique<DesktopMailClient>(dm, *answers, *reception, hooks);
+  }
+  Summaries inbox() { return ImapMailbox(DesktopMailAccount::Load(dm)).inbox(); }
+  Summaries trash() { return ImapMailbox(DesktopMailAccount::Load(dm)).folder("Trash"); }
+  QString state(int number) {
+    showOfficial(number);
+    return (*dm.ped)["C_EST"].asString();
+  }
+  static QStringList describe(const Summaries& messages) {
+    QStringList lines;
+    for (const auto& message : messages) lines << message.subject + (message.seen ? " (leído)" : "");
+    return lines;
+  }
+
+  DesktopMailHooks hooks;
+  std::unique_ptr<DesktopMailClient> client;
+  test::CentralSim* killOnce = nullptr;  // the server to kill at the first move of the progress bar
+};
+
+TEST_F(DesktopMailTest, UnreadAnswersOneRunAtATimeOtherMailUntouched) {
+  for (int number : {5, 6, 7, 8}) plantOfficial(number, {{"C_EST", std::string("E")}});
+  startDesktop();
+  dm.MaxAnswers = 1;
+  sim->deliver(centralMessage("CONFIRMO", confirmation(8)), {}, true);  // already read in the client
+  for (int number : {5, 6, 7}) sim->deliver(centralMessage("CONFIRMO", confirmation(number)));
+  sim->deliver(centralMessage("BOLETIN INFORMATIVO"));
+  sim->deliver(centralMessage("CIRCULAR"), {}, true);
+
+  client->RecibirOutlook();
+  EXPECT_EQ(state(5), "T");
+  EXPECT_EQ(state(6), "E");
+  EXPECT_EQ(describe(trash()), QStringList{"CONFIRMO (leído)"});
+  client->RecibirOutlook();
+  client->RecibirOutlook();
+  client->RecibirOutlook();  // nothing left to handle
+  for (int number : {5, 6, 7}) EXPECT_EQ(state(number), "T") << number;
+  EXPECT_EQ(state(8), "E") << "a read answer is never processed";
+  EXPECT_EQ(describe(inbox()), (QStringList{"CONFIRMO (leído)", "BOLETIN INFORMATIVO", "CIRCULAR (leído)"}));
+  EXPECT_EQ(describe(trash()), (QStringList{"CONFIRMO (leído)", "CONFIRMO (leído)", "CONFIRMO (leído)"}));
+  EXPECT_EQ(client->counter(), 3);
+  for (const char* name : {"1resp.dat", "2resp.dat", "3resp.dat"}) EXPECT_FALSE(exists(name)) << name;
+  EXPECT_EQ(journal.lines.filter("Error").size(), 0) << journal.lines.join('\n').toStdString();
+
+  // Program end: the clerk's own deleted mail stays in the trash.
+  sim->deliver(centralMessage("MI CORREO BORRADO"), "Trash", true);
+  client->PurgeDeletedItems();
+  EXPECT_EQ(describe(trash()), QStringList{"MI CORREO BORRADO (leído)"});
+  EXPECT_EQ(describe(inbox()).size(), 3);
+}
+
+TEST_F(DesktopMailTest, AnAttachmentNamedRespTiffIsSavedWithTheCounterAsTif) {
+  for (int number : {5, 6, 7}) plantOfficial(number, {{"C_EST", std::string("E")}});
+  plantOfficial(1520, {{"C_EST", std::string("E")}});
+  startDesktop();
+  dm.MaxAnswers = 10;
+  for (int number : {5, 6, 7}) sim->deliver(centralMessage("CONFIRMO", confirmation(number)));
+  test::TempFolder files;
+  test::writeFile(files / "resp.dat", "[DATA]\r\nc_ped=1520\r\nc_reg=12\r\nn_expe=815\r\n");
+  test::writeTiff(files / "RESP.TIFF", {test::cardPage()});
+  sim->drop(dm.GetAmb("x_msgexp"), {files / "resp.dat", files / "RESP.TIFF"});
+  QStringList printed;
+  answers->hooks().printImage = [&](const QString& path) { printed << path; };
+
+  client->RecibirOutlook();
+  EXPECT_EQ(client->counter(), 4);
+  EXPECT_EQ(state(1520), "C");
+  EXPECT_EQ((*dm.ped)["N_EXPE"].asInteger(), 815);
+  EXPECT_EQ(test::readFile(file("c1520.12")), test::readFile(files / "RESP.TIFF"));
+  EXPECT_EQ(printed.size(), 1);
+  EXPECT_FALSE(exists("4resp.tif") || exists("4resp.tiff") || exists("4resp.dat"));
+  EXPECT_EQ(trash().size(), 4u);
+}
+
+TEST_F(DesktopMailTest, AServerKilledMidRunLosesNoAnswerAndTheNextRunPicksUp) {
+  for (int number : {5, 6}) plantOfficial(number, {{"C_EST", std::string("E")}});
+  hooks.progress = [this](int percent) {
+    if (percent > 0 && killOnce) std::exchange(killOnce, nullptr)->killMailbox();
+  };
+  startDesktop();
+  killOnce = sim.get();
+  dm.MaxAnswers = 5;
+  for (int number : {5, 6}) sim->deliver(centralMessage("CONFIRMO", confirmation(number)));
+
+  client->RecibirOutlook();  // the first answer is applied, then the server dies
+  EXPECT_EQ(state(5), "T");
+  EXPECT_EQ(state(6), "E");
+  EXPECT_EQ(journal.lines.filter("Error al recibir el correo (IMAP): ").size(), 1) << journal.lines.join('\n').toStdString();
+
+  sim->restart();
+  sim->configureImap(dm);
+  EXPECT_EQ(describe(inbox()), (QStringList{"CONFIRMO", "CONFIRMO"})) << "both still unread";
+  client->RecibirOutlook();
+  EXPECT_EQ(state(6), "T");
+  EXPECT_EQ(state(5), "T");
+  EXPECT_TRUE(inbox().empty());
+  EXPECT_EQ(describe(trash()), (QStringList{"CONFIRMO (leído)", "CONFIRMO (leído)"}));
+}
+
+TEST_F(DesktopMailTest, ARefusedLoginOnlySaysWhyInTheJournal) {
+  plantOfficial(5, {{"C_EST", std::string("E")}});
+  startDesktop();
+  sim->deliver(centralMessage("CONFIRMO", confirmation(5)));
+  dm.SetAmb("imapPwdE", store::Tdm::Complement("equivocada"));
+  client->RecibirOutlook();
+  ASSERT_EQ(journal.lines.size(), 1);
+  EXPECT_TRUE(journal.lines[0].contains("Error al conectarse al buzón de correo (IMAP): ")) << journal.lines[0].toStdString();
+  EXPECT_EQ(state(5), "E");
+  EXPECT_EQ(install.prompter.shown, std::vector<std::string>{});
+  dm.SetAmb("imapPwdE", store::Tdm::Complement(test::CentralSim::kPassword));
+  EXPECT_EQ(describe(inbox()), QStringList{"CONFIRMO"});
+}
+
+}  // namespace
+}  // namespace orq::exchange
