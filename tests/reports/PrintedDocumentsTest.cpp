@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -129,6 +130,30 @@ PrintedPage wordsOf(const std::string& pdf) {
 
 constexpr double kPointsPerMm = 72 / 25.4;
 
+// A box of the page; words whose top left corner lies in it belong to it.
+struct Box {
+  double left, top, right, bottom;
+  bool holdsStartOf(const PrintedWord& w) const { return w.xMin >= left && w.xMin < right && w.yMin >= top && w.yMin < bottom; }
+};
+
+// Every word that starts in the box ends in it, and the box holds exactly the words of the value
+// (in any order: the lines of a wrapped value may sit beside another line's words).
+void expectValueInside(const PrintedPage& page, const Box& box, const std::string& value, const std::string& what) {
+  std::vector<std::string> printed;
+  for (const PrintedWord& w : page.words) {
+    if (!box.holdsStartOf(w)) continue;
+    EXPECT_LE(w.xMax, box.right) << what << ": \"" << w.text << "\" runs past its cell";
+    EXPECT_LE(w.yMax, box.bottom) << what << ": \"" << w.text << "\" runs below its cell";
+    printed.push_back(w.text);
+  }
+  std::vector<std::string> expected;
+  for (std::istringstream words(value); words >> expected.emplace_back();) {}
+  expected.pop_back();
+  std::ranges::sort(printed);
+  std::ranges::sort(expected);
+  EXPECT_EQ(printed, expected) << what;
+}
+
 // The longest values the letter's columns hold stay inside their cells: every word that starts
 // in a cell ends in it, and every word of the value is printed. A cell begins 1 mm left of its
 // caption, ends where the next caption's cell begins (or at the right margin, 10 mm) and is
@@ -165,21 +190,9 @@ TEST_F(PrintedDocumentsTest, LongValuesOfTheLetterStayInsideTheirCells) {
     const PrintedWord& caption = page.word(cell.caption);
     const double left = caption.xMin - 1.2 * kPointsPerMm, top = caption.yMin - 0.6 * kPointsPerMm;
     const double right = *cell.nextCaption ? page.word(cell.nextCaption).xMin - kPointsPerMm : page.width - 10 * kPointsPerMm;
-    const double bottom = top + 11 * kPointsPerMm;
-    std::vector<std::string> printedValue;
-    for (const PrintedWord& w : page.words) {
-      if (w.yMin < caption.yMin + kPointsPerMm || w.yMin >= bottom || w.xMin < left || w.xMin >= right) continue;
-      EXPECT_LE(w.xMax, right) << cell.caption << ": \"" << w.text << "\" runs past the cell";
-      EXPECT_LE(w.yMax, bottom) << cell.caption << ": \"" << w.text << "\" runs below the cell";
-      printedValue.push_back(w.text);
-    }
-    // The words in any order: the lines of a wrapped value sit beside the name line's.
-    std::vector<std::string> value;
-    for (std::istringstream words(cell.value); words >> value.emplace_back();) {}
-    value.pop_back();
-    std::ranges::sort(printedValue);
-    std::ranges::sort(value);
-    EXPECT_EQ(printedValue, value) << cell.caption;
+    // The caption's own line is left out: the value starts below it or after it.
+    const Box box{left, caption.yMin + kPointsPerMm, right, top + 11 * kPointsPerMm};
+    expectValueInside(page, box, cell.value, cell.caption);
   }
 }
 
@@ -241,20 +254,10 @@ TEST_F(PrintedDocumentsTest, LongValuesOfTheReceiptStayBeforeTheNextCaption) {
   for (const Value& value : values) {
     const PrintedWord& caption = page.word(value.captionEnd);
     const double right = *value.nextCaption ? page.word(value.nextCaption).xMin : page.width - 10 * kPointsPerMm;
-    const double top = caption.yMin - 1.5 * kPointsPerMm, bottom = caption.yMin + 5 * kPointsPerMm;
-    std::vector<std::string> printed;
-    for (const PrintedWord& w : page.words) {
-      if (w.yMin < top || w.yMin >= bottom || w.xMin <= caption.xMax || w.xMin >= right) continue;
-      EXPECT_LE(w.xMax, right) << value.captionEnd << ": \"" << w.text << "\" runs into the next caption";
-      EXPECT_LE(w.yMax, bottom) << value.captionEnd << ": \"" << w.text << "\" runs into the next line";
-      printed.push_back(w.text);
-    }
-    std::vector<std::string> expected;
-    for (std::istringstream words(value.text); words >> expected.emplace_back();) {}
-    expected.pop_back();
-    std::ranges::sort(printed);
-    std::ranges::sort(expected);
-    EXPECT_EQ(printed, expected) << value.captionEnd;
+    // From just right of the caption to the next caption, on the caption's line.
+    const Box box{std::nextafter(caption.xMax, page.width), caption.yMin - 1.5 * kPointsPerMm, right,
+                  caption.yMin + 5 * kPointsPerMm};
+    expectValueInside(page, box, value.text, value.captionEnd);
   }
 }
 
