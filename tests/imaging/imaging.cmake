@@ -62,8 +62,9 @@ gtest_discover_tests(request_images_tests)
 # The fingerprint quality grader against the calibration images and their reference grades.
 set(ORQ_QUALITY_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/quality)
 add_executable(quality_tests
+  ${CMAKE_CURRENT_LIST_DIR}/QualityCalibrationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualityTest.cpp
 )
-target_link_libraries(quality_tests orq_quality GTest::gtest_main)
+target_link_libraries(quality_tests orq_quality Qt6::Gui GTest::gtest_main)
 target_compile_definitions(quality_tests PRIVATE ORQ_QUALITY_FIXTURES="${ORQ_QUALITY_FIXTURES}")
 gtest_discover_tests(quality_tests)

@@ -1,0 +1,150 @@
+// Minutiae detection: the ridges are thinned to one-pixel lines; a line pixel with one line
+// neighbour is an ending, one where three lines meet a bifurcation. False minutiae come in
+// pairs close together (a broken ridge, a spur, a short bridge between ridges, a small island
+// or hole), so two minutiae nearer than a ridge period cancel each other; minutiae next to the
+// background are where the usable area cuts the ridges and are dropped, and so are those in
+// blocks without a clear ridge flow, where the binary ridges follow noise.
+// Reliability: the block's quality level sets a band and the grey levels within about half a
+// millimetre (their mean near mid-grey, their spread wide) place the minutia in the band.
+#include "imaging/quality/Minutiae.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orq::quality {
+namespace {
+
+constexpr int kCancelDistance = 8;        // pixels
+constexpr int kNeighbourhoodRadius = 11;  // pixels, for the grey-level reliability
+constexpr int kMaxThinningPasses = 30;
+constexpr int kMostUnclearNeighbours = 5;
+
+// The eight neighbours clockwise from the top.
+constexpr int kAround[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+
+// Zhang–Suen thinning of the ridge pixels.
+void thin(std::vector<uint8_t>& ridges, int width, int height) {
+    std::vector<size_t> removable;
+    for (int pass = 0; pass < kMaxThinningPasses; ++pass) {
+        bool changed = false;
+        for (int step = 0; step < 2; ++step) {
+            removable.clear();
+            for (int y = 1; y + 1 < height; ++y)
+                for (int x = 1; x + 1 < width; ++x) {
+                    const size_t i = static_cast<size_t>(y) * width + x;
+                    if (!ridges[i]) continue;
+                    int p[8];
+                    int count = 0;
+                    for (int k = 0; k < 8; ++k) {
+                        p[k] = ridges[static_cast<size_t>(y + kAround[k][1]) * width + x + kAround[k][0]];
+                        count += p[k];
+                    }
+                    if (count < 2 || count > 6) continue;
+                    int transitions = 0;
+                    for (int k = 0; k < 8; ++k) transitions += !p[k] && p[(k + 1) % 8];
+                    if (transitions != 1) continue;
+                    const bool keep = step == 0 ? (p[0] && p[2] && p[4]) || (p[2] && p[4] && p[6])
+                                                : (p[0] && p[2] && p[6]) || (p[0] && p[4] && p[6]);
+                    if (!keep) removable.push_back(i);
+                }
+            for (size_t i : removable) ridges[i] = 0;
+            changed = changed || !removable.empty();
+        }
+        if (!changed) break;
+    }
+}
+
+double greyReliability(const GreyImage& image, int cx, int cy) {
+    double sum = 0, sumSquares = 0;
+    int count = 0;
+    for (int y = std::max(0, cy - kNeighbourhoodRadius);
+         y <= std::min(image.height - 1, cy + kNeighbourhoodRadius); ++y)
+        for (int x = std::max(0, cx - kNeighbourhoodRadius);
+             x <= std::min(image.width - 1, cx + kNeighbourhoodRadius); ++x) {
+            const double v = image.at(x, y);
+            sum += v;
+            sumSquares += v * v;
+            ++count;
+        }
+    const double mean = sum / count;
+    const double spread = std::sqrt(std::max(0.0, sumSquares / count - mean * mean));
+    const double meanReliability = 1.0 - std::abs(mean - 127.0) / 127.0;
+    const double spreadReliability = std::min(1.0, spread / 64.0);
+    return std::clamp(std::min(meanReliability, spreadReliability), 0.0, 1.0);
+}
+
+double reliability(int level, double grey) {
+    switch (level) {
+        case 4: return 0.50 + 0.49 * grey;
+        case 3: return 0.25 + 0.24 * grey;
+        case 2: return 0.10 + 0.14 * grey;
+        case 1: return 0.05 + 0.04 * grey;
+        default: return 0.01;
+    }
+}
+
+bool nextToBackground(const QualityMap& quality, int x, int y) {
+    const int column = x / kBlockSize, row = y / kBlockSize;
+    for (int r = std::max(0, row - 1); r <= std::min(quality.rows - 1, row + 1); ++r)
+        for (int c = std::max(0, column - 1); c <= std::min(quality.columns - 1, column + 1); ++c)
+            if (quality.at(c, r) == 0) return true;
+    return false;
+}
+
+// In a block of unclear flow, or among neighbours mostly of unclear flow (a block of clear
+// flow alone among them is chance, as in noise).
+bool inUnclearFlow(const BlockMaps& maps, int x, int y) {
+    const int column = x / kBlockSize, row = y / kBlockSize;
+    if (maps.lowFlow[maps.index(column, row)]) return true;
+    int unclear = 0;
+    for (int r = std::max(0, row - 1); r <= std::min(maps.rows - 1, row + 1); ++r)
+        for (int c = std::max(0, column - 1); c <= std::min(maps.columns - 1, column + 1); ++c)
+            unclear += maps.lowFlow[maps.index(c, r)] && !maps.lowContrast[maps.index(c, r)];
+    return unclear > kMostUnclearNeighbours;
+}
+
+void cancelClosePairs(std::vector<Minucia>& found) {
+    std::sort(found.begin(), found.end(), [](const Minucia& a, const Minucia& b) { return a.y < b.y; });
+    std::vector<bool> cancelled(found.size(), false);
+    const int limit = kCancelDistance * kCancelDistance;
+    for (size_t i = 0; i < found.size(); ++i)
+        for (size_t j = i + 1; j < found.size() && found[j].y - found[i].y <= kCancelDistance; ++j) {
+            const int dx = found[j].x - found[i].x, dy = found[j].y - found[i].y;
+            if (dx * dx + dy * dy <= limit) cancelled[i] = cancelled[j] = true;
+        }
+    size_t kept = 0;
+    for (size_t i = 0; i < found.size(); ++i)
+        if (!cancelled[i]) found[kept++] = found[i];
+    found.resize(kept);
+}
+
+}  // namespace
+
+std::vector<Minucia> DetectarMinucias(std::vector<uint8_t>& ridges, const GreyImage& image,
+                                      const BlockMaps& maps, const QualityMap& quality) {
+    const int width = image.width, height = image.height;
+    thin(ridges, width, height);
+
+    std::vector<Minucia> found;
+    for (int y = 1; y + 1 < height; ++y)
+        for (int x = 1; x + 1 < width; ++x) {
+            if (!ridges[static_cast<size_t>(y) * width + x]) continue;
+            int p[8];
+            for (int k = 0; k < 8; ++k)
+                p[k] = ridges[static_cast<size_t>(y + kAround[k][1]) * width + x + kAround[k][0]];
+            int crossings = 0;
+            for (int k = 0; k < 8; ++k) crossings += p[k] != p[(k + 1) % 8];
+            crossings /= 2;
+            if (crossings != 1 && crossings != 3) continue;
+            if (nextToBackground(quality, x, y)) continue;
+            if (inUnclearFlow(maps, x, y)) continue;
+            found.push_back({x, y, crossings == 3, 0});
+        }
+    cancelClosePairs(found);
+    for (Minucia& minucia : found)
+        minucia.reliability = reliability(quality.at(minucia.x / kBlockSize, minucia.y / kBlockSize),
+                                          greyReliability(image, minucia.x, minucia.y));
+    return found;
+}
+
+}  // namespace orq::quality

@@ -1,0 +1,107 @@
+// Binarisation along the ridge flow: the grey levels are first averaged along the ridge
+// direction of each block (which bridges pores and small breaks), then a pixel is ridge when
+// that average is darker than the mean of the averages across the ridge, over about one ridge
+// period. Working in the block's own direction keeps neighbouring ridges apart.
+#include "imaging/quality/RidgeBinarisation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace orq::quality {
+namespace {
+
+constexpr int kAlongReach = 3;   // pixels each side along the ridge
+constexpr int kAcrossReach = 4;  // pixels each side across the ridge
+constexpr int kMajorityPasses = 2;
+
+struct Offset {
+    int dx;
+    int dy;
+};
+
+struct DirectionOffsets {
+    std::array<Offset, 2 * kAlongReach + 1> along;
+    std::array<Offset, 2 * kAcrossReach + 1> across;
+};
+
+std::array<DirectionOffsets, kDirectionCount> makeOffsets() {
+    std::array<DirectionOffsets, kDirectionCount> table{};
+    for (int d = 0; d < kDirectionCount; ++d) {
+        const double angle = d * std::numbers::pi / kDirectionCount;
+        const double cx = std::cos(angle), cy = std::sin(angle);
+        for (int t = -kAlongReach; t <= kAlongReach; ++t)
+            table[d].along[t + kAlongReach] = {static_cast<int>(std::lround(t * cx)),
+                                               static_cast<int>(std::lround(t * cy))};
+        for (int s = -kAcrossReach; s <= kAcrossReach; ++s)
+            table[d].across[s + kAcrossReach] = {static_cast<int>(std::lround(-s * cy)),
+                                                 static_cast<int>(std::lround(s * cx))};
+    }
+    return table;
+}
+
+// Each pixel takes the value of the majority of its 3 × 3 neighbourhood, which closes pin
+// holes and removes specks that would each make a pair of false minutiae.
+void smoothByMajority(std::vector<uint8_t>& ridges, int width, int height) {
+    const std::vector<uint8_t> before = ridges;
+    for (int y = 1; y + 1 < height; ++y)
+        for (int x = 1; x + 1 < width; ++x) {
+            int count = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                const uint8_t* line = &before[static_cast<size_t>(y + dy) * width + x];
+                count += line[-1] + line[0] + line[1];
+            }
+            ridges[static_cast<size_t>(y) * width + x] = count >= 5;
+        }
+}
+
+}  // namespace
+
+std::vector<uint8_t> BinarizarCrestas(const GreyImage& image, const BlockMaps& maps,
+                                      const QualityMap& quality) {
+    static const std::array<DirectionOffsets, kDirectionCount> offsets = makeOffsets();
+    const int width = image.width, height = image.height;
+    const auto clampX = [width](int x) { return std::clamp(x, 0, width - 1); };
+    const auto clampY = [height](int y) { return std::clamp(y, 0, height - 1); };
+    const auto blockDirection = [&](int x, int y) {
+        return maps.direction[maps.index(x / kBlockSize, y / kBlockSize)];
+    };
+
+    // Grey levels averaged along the ridge (sums of the samples).
+    std::vector<int> along(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int direction = blockDirection(x, y);
+            int sum = 0;
+            if (direction == kNoDirection) {
+                sum = image.at(x, y) * (2 * kAlongReach + 1);
+            } else {
+                for (const Offset& o : offsets[direction].along)
+                    sum += image.at(clampX(x + o.dx), clampY(y + o.dy));
+            }
+            along[static_cast<size_t>(y) * width + x] = sum;
+        }
+
+    std::vector<uint8_t> ridges(static_cast<size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (quality.at(x / kBlockSize, y / kBlockSize) == 0) continue;
+            const int direction = blockDirection(x, y);
+            if (direction == kNoDirection) continue;
+            int acrossSum = 0;
+            for (const Offset& o : offsets[direction].across)
+                acrossSum += along[static_cast<size_t>(clampY(y + o.dy)) * width + clampX(x + o.dx)];
+            // The pixel's own line weighs twice its two neighbours across the ridge.
+            const auto acrossAt = [&](int s) {
+                const Offset& o = offsets[direction].across[kAcrossReach + s];
+                return along[static_cast<size_t>(clampY(y + o.dy)) * width + clampX(x + o.dx)];
+            };
+            const int here = acrossAt(-1) + 2 * acrossAt(0) + acrossAt(1);
+            ridges[static_cast<size_t>(y) * width + x] = here * (2 * kAcrossReach + 1) < 4 * acrossSum;
+        }
+    for (int pass = 0; pass < kMajorityPasses; ++pass) smoothByMajority(ridges, width, height);
+    return ridges;
+}
+
+}  // namespace orq::quality
