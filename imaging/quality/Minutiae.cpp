@@ -17,7 +17,6 @@ namespace {
 constexpr int kCancelDistance = 8;        // pixels
 constexpr int kNeighbourhoodRadius = 11;  // pixels, for the grey-level reliability
 constexpr int kMaxThinningPasses = 30;
-constexpr int kMostUnclearNeighbours = 5;
 
 // The eight neighbours clockwise from the top.
 constexpr int kAround[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
@@ -91,18 +90,6 @@ bool nextToBackground(const QualityMap& quality, int x, int y) {
     return false;
 }
 
-// In a block of unclear flow, or among neighbours mostly of unclear flow (a block of clear
-// flow alone among them is chance, as in noise).
-bool inUnclearFlow(const BlockMaps& maps, int x, int y) {
-    const int column = x / kBlockSize, row = y / kBlockSize;
-    if (maps.lowFlow[maps.index(column, row)]) return true;
-    int unclear = 0;
-    for (int r = std::max(0, row - 1); r <= std::min(maps.rows - 1, row + 1); ++r)
-        for (int c = std::max(0, column - 1); c <= std::min(maps.columns - 1, column + 1); ++c)
-            unclear += maps.lowFlow[maps.index(c, r)] && !maps.lowContrast[maps.index(c, r)];
-    return unclear > kMostUnclearNeighbours;
-}
-
 void cancelClosePairs(std::vector<Minucia>& found) {
     std::sort(found.begin(), found.end(), [](const Minucia& a, const Minucia& b) { return a.y < b.y; });
     std::vector<bool> cancelled(found.size(), false);
@@ -137,7 +124,7 @@ std::vector<Minucia> DetectarMinucias(std::vector<uint8_t>& ridges, const GreyIm
             crossings /= 2;
             if (crossings != 1 && crossings != 3) continue;
             if (nextToBackground(quality, x, y)) continue;
-            if (inUnclearFlow(maps, x, y)) continue;
+            if (maps.lowFlow[maps.index(x / kBlockSize, y / kBlockSize)]) continue;
             found.push_back({x, y, crossings == 3, 0});
         }
     cancelClosePairs(found);
