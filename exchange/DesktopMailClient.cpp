@@ -9,8 +9,11 @@
 #include "exchange/Blocking.h"
 #include "exchange/ImapMailbox.h"
 #include "exchange/MimeMessage.h"
+#include "exchange/MailSubmission.h"
 #include "exchange/Moments.h"
+#include "exchange/OutgoingMessage.h"
 #include "exchange/Reception.h"
+#include "exchange/ServerCertificates.h"
 
 namespace orq::exchange {
 namespace {
@@ -75,7 +78,7 @@ void DesktopMailClient::RecibirOutlook() {
   try {
     runBlocking([&] { mailbox = std::make_unique<ImapMailbox>(account()); });
   } catch (const std::exception& e) {
-    journal("Error al conectarse al buzón de correo (IMAP): " + ImapFailureText(e));
+    journal("Error al conectarse al buzón de correo (IMAP): " + ServerFailureText(e));
     return;
   }
   if (hooks_.showProgress) hooks_.showProgress(true);
@@ -127,7 +130,34 @@ void DesktopMailClient::RecibirOutlook() {
     }
     progress(100);
   } catch (const std::exception& e) {
-    journal("Error al recibir el correo (IMAP): " + ImapFailureText(e));
+    journal("Error al recibir el correo (IMAP): " + ServerFailureText(e));
+  }
+}
+
+bool DesktopMailClient::SendByOutlook(const QString& recipients, const QString& subject,
+                                      const QStringList& attachmentNames, const QString& body) {
+  BusyCursor busy;
+  const DesktopMailAccount account = this->account();
+  OutgoingMessage outgoing{account.address, recipients, {}, {}, subject, body, 3, {}, {}};
+  for (const QString& name : attachmentNames) {
+    const std::filesystem::path path = folderFile(dm_.folder(), name.toStdString());
+    if (std::filesystem::is_regular_file(path)) outgoing.attachmentPaths << QString::fromStdString(path.string());
+  }
+  std::unique_ptr<ImapMailbox> mailbox;
+  try {
+    runBlocking([&] { mailbox = std::make_unique<ImapMailbox>(account); });
+    const std::string raw = ComposeMessage(outgoing);
+    runBlocking([&] { SubmitMessage(account, EnvelopeRecipients(outgoing), raw); });
+    // Sent: a copy that does not reach the sent folder is only reported.
+    try {
+      runBlocking([&] { mailbox->appendToSent(raw); });
+    } catch (const std::exception& e) {
+      journal("No se pudo guardar la copia del mensaje \"" + subject + "\" en Enviados: " + ServerFailureText(e));
+    }
+    return true;
+  } catch (const std::exception& e) {
+    journal("Error al enviar el mensaje \"" + subject + "\": " + ServerFailureText(e));
+    return false;
   }
 }
 
@@ -141,7 +171,7 @@ void DesktopMailClient::PurgeDeletedItems() {
     });
     movedToTrash_.clear();
   } catch (const std::exception& e) {
-    journal("Error al vaciar la papelera del correo (IMAP): " + ImapFailureText(e));
+    journal("Error al vaciar la papelera del correo (IMAP): " + ServerFailureText(e));
   }
 }
 

@@ -9,8 +9,13 @@
 // only the messages this program moved to the trash during this run: the clerk's own deleted
 // mail stays there.
 //
+// SendByOutlook sends through the account's submission server with its login and appends a
+// copy to the sent folder, so that the clerk sees it in his mail client; attachments that do
+// not exist are skipped.
+//
 // A mailbox that cannot be reached, or refuses the login, makes the run do nothing but say
-// why in the activity journal; the next run tries again.
+// why in the activity journal, and a send fail (the caller reports it); the next call tries
+// again.
 #pragma once
 
 #include <QString>
@@ -37,6 +42,9 @@ class DesktopMailClient {
 
   void RecibirOutlook();
   void PurgeDeletedItems();
+  // `attachmentNames` are relative to the program folder.
+  bool SendByOutlook(const QString& recipients, const QString& subject, const QStringList& attachmentNames,
+                     const QString& body);
 
   // The account as the settings hold it now (the account window changes them).
   DesktopMailAccount account() const { return DesktopMailAccount::Load(dm_); }

@@ -1,60 +1,22 @@
 #include "exchange/ImapMailbox.h"
 
-#include <fstream>
 #include <sstream>
 #include <vmime/net/imap/IMAPCommand.hpp>
 #include <vmime/net/imap/IMAPConnection.hpp>
 #include <vmime/net/imap/IMAPParser.hpp>
 #include <vmime/net/imap/IMAPStore.hpp>
 #include <vmime/net/imap/IMAPUtils.hpp>
-#include <vmime/security/cert/defaultCertificateVerifier.hpp>
 #include <vmime/vmime.hpp>
 
 #include "exchange/MailServers.h"
 #include "exchange/MimeMessage.h"
+#include "exchange/ServerCertificates.h"
 
 namespace orq::exchange {
 namespace {
 
 using vmime::net::imap::IMAPParser;
 using vmime::net::imap::IMAPUtils;
-
-// The system's trust store as Debian keeps it.
-constexpr const char* kSystemCertificates = "/etc/ssl/certs/ca-certificates.crt";
-
-// Every certificate of a PEM file (a bundle holds many); a missing file gives none.
-std::vector<std::shared_ptr<vmime::security::cert::X509Certificate>> pemCertificates(const std::string& path) {
-  std::vector<std::shared_ptr<vmime::security::cert::X509Certificate>> certificates;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return certificates;
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
-  const std::string begin = "-----BEGIN CERTIFICATE-----", end = "-----END CERTIFICATE-----";
-  for (size_t at = all.find(begin); at != std::string::npos; at = all.find(begin, at + 1)) {
-    const size_t stop = all.find(end, at);
-    if (stop == std::string::npos) break;
-    const std::string one = all.substr(at, stop + end.size() - at) + "\n";
-    if (auto certificate = vmime::security::cert::X509Certificate::import(
-            reinterpret_cast<const vmime::byte_t*>(one.data()), one.size()))
-      certificates.push_back(certificate);
-  }
-  return certificates;
-}
-
-std::shared_ptr<vmime::security::cert::certificateVerifier> verifierFor(const DesktopMailAccount& account) {
-  auto roots = pemCertificates(kSystemCertificates);
-  if (!account.caFile.isEmpty()) {
-    const auto own = pemCertificates(account.caFile.toStdString());
-    if (own.empty())
-      throw std::runtime_error("No se pudo leer el certificado de la autoridad de la oficina: " +
-                               account.caFile.toStdString());
-    roots.insert(roots.end(), own.begin(), own.end());
-  }
-  auto verifier = std::make_shared<vmime::security::cert::defaultCertificateVerifier>();
-  verifier->setX509RootCAs(roots);
-  return verifier;
-}
 
 const IMAPParser::resp_text_code* codeOf(const IMAPParser::resp_cond_state* state) {
   return state && state->resp_text() ? state->resp_text()->resp_text_code() : nullptr;
@@ -177,7 +139,7 @@ ImapMailbox::ImapMailbox(const DesktopMailAccount& account) : session_(std::make
   mime::ServerAddress address{account.imapHost, account.imapPort, {}, {}};
   s.store = vmime::dynamicCast<vmime::net::imap::IMAPStore>(s.session->getStore(mime::serverUrl(tls ? "imaps" : "imap", address)));
   s.store->setTimeoutHandlerFactory(mime::readTimeOutFactory());
-  if (account.imapSecurity != MailSecurity::None) s.store->setCertificateVerifier(verifierFor(account));
+  if (account.imapSecurity != MailSecurity::None) s.store->setCertificateVerifier(ServerCertificateVerifier(account.caFile));
   s.store->connect();
   s.inbox = account.inboxFolder.isEmpty() ? s.store->getDefaultFolder() : s.store->getFolder(s.pathOf(account.inboxFolder));
   s.inbox->open(vmime::net::folder::MODE_READ_WRITE);
@@ -253,15 +215,6 @@ QString ImapMailbox::trashFolderName() {
 
 QString ImapMailbox::sentFolderName() {
   return mime::toQString(IMAPUtils::pathToString(session_->connection()->hierarchySeparator(), session_->sentPath()));
-}
-
-QString ImapFailureText(const std::exception& error) {
-  const auto* failure = dynamic_cast<const vmime::exception*>(&error);
-  for (const vmime::exception* cause = failure; cause; cause = cause->other())
-    if (dynamic_cast<const vmime::security::cert::certificateException*>(cause))
-      return "El certificado del servidor de correo no es de confianza; la conexión fue rechazada (" +
-             QString::fromUtf8(cause->what()) + ")";
-  return mime::causeOf(error);
 }
 
 }  // namespace orq::exchange

@@ -55,7 +55,4 @@ class ImapMailbox {
   std::unique_ptr<Session> session_;
 };
 
-// A failure's text for the clerk: a certificate refused says so, any other cause as it is.
-QString ImapFailureText(const std::exception& error);
-
 }  // namespace orq::exchange

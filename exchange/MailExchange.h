@@ -22,6 +22,8 @@ struct MailExchange {
         Desktop(dm, Answers, Receiving, std::move(desktopHooks)),
         Package(dm, transport) {
     transport.setMail(&Mail);
+    transport.SendByOutlook = [this](const QString& recipients, const QString& subject, const QStringList& names,
+                                     const QString& body) { return Desktop.SendByOutlook(recipients, subject, names, body); };
   }
 
   TdmMail Mail;

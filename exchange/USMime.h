@@ -1,8 +1,7 @@
 // TSMime, the transport selector: the one call that mails anything to the central office.
 // In the office's own mode it sends through the mail module's SMTP client; in the
-// desktop-mail-client mode (the setting usaOutlook "S") it hands the message to the desktop
-// mail client, which a later version brings: until then that client is never ready, and a
-// send in that mode fails without a message, as it does when the client cannot be reached.
+// desktop-mail-client mode (the setting usaOutlook "S") through SendByOutlook, the office's
+// IMAP account (DesktopMailClient); a send in that mode that fails shows no message here.
 #pragma once
 
 #include <QString>
@@ -25,7 +24,7 @@ class TSMime {
   bool Send(const QString& recipients, const QString& subject, const QStringList& attachmentNames,
             const QString& body);
 
-  // The desktop mail client's send, when one is attached; empty: not ready.
+  // The desktop-mail-client mode's send, attached by the mail exchange; empty: not ready.
   std::function<bool(const QString&, const QString&, const QStringList&, const QString&)> SendByOutlook;
 
   bool DesktopMailClientMode;

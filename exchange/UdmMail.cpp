@@ -12,6 +12,7 @@
 #include "exchange/MailServers.h"
 #include "exchange/MimeMessage.h"
 #include "exchange/Moments.h"
+#include "exchange/OutgoingMessage.h"
 
 namespace orq::exchange {
 using store::DataSet;
@@ -401,49 +402,13 @@ bool TdmMail::SendMail(const THeaderMsg& header, const QStringList& body, QStrin
   const QString text = store::Tdm::ReplaceText(body.join("\r\n"), ".", " ", 0);
   bool result = false;
   try {
-    vmime::messageBuilder builder;
-    builder.setExpeditor(vmime::mailbox(mime::toUtf8(header.From.isEmpty() ? account.userEmail : header.From)));
-    const auto addresses = [](const QString& list) {
-      vmime::addressList result;
-      for (const QString& address : list.split(',', Qt::SkipEmptyParts))
-        if (!address.trimmed().isEmpty()) result.appendAddress(std::make_shared<vmime::mailbox>(mime::toUtf8(address.trimmed())));
-      return result;
-    };
-    builder.setRecipients(addresses(header.Recipients));
-    builder.setCopyRecipients(addresses(header.CC));
-    builder.setBlindCopyRecipients(addresses(header.BCC));
-    builder.setSubject(vmime::text(mime::toUtf8(header.Subject), vmime::charsets::UTF_8));
-    builder.getTextPart()->setCharset(vmime::charsets::UTF_8);
-    builder.getTextPart()->setText(std::make_shared<vmime::stringContentHandler>(mime::toUtf8(text)));
-    for (const QString& path : attachmentPaths) {
-      std::ifstream in(path.toStdString(), std::ios::binary);
-      if (!in) throw std::runtime_error("No se puede leer el archivo " + path.toStdString());
-      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      auto attachment = std::make_shared<vmime::fileAttachment>(
-          std::make_shared<vmime::stringContentHandler>(bytes),
-          vmime::word(mime::toUtf8(QFileInfo(path).fileName()), vmime::charsets::UTF_8),
-          vmime::mediaType("application/octet-stream"));
-      builder.appendAttachment(attachment);
-    }
-    const auto message = builder.construct();
-    const int priority = std::clamp(header.Priority, 1, 5);
-    vmime::misc::importanceHelper::setImportance(message, vmime::misc::importanceHelper::Importance(priority - 1));
-    if (!header.Receipt.isEmpty()) {
-      vmime::mailboxList receipt;
-      receipt.appendMailbox(std::make_shared<vmime::mailbox>(mime::toUtf8(header.Receipt)));
-      message->getHeader()->getField(vmime::fields::DISPOSITION_NOTIFICATION_TO)->setValue(receipt);
-    }
-    QStringList recipients;
-    for (const QString& list : {header.Recipients, header.CC, header.BCC})
-      for (const QString& address : list.split(',', Qt::SkipEmptyParts))
-        if (!address.trimmed().isEmpty()) recipients << address.trimmed();
-    message->getHeader()->removeAllFields(vmime::fields::BCC);
-    std::string raw;
-    vmime::utility::outputStreamStringAdapter out(raw);
-    message->generate(out);
+    const QString sender = header.From.isEmpty() ? account.userEmail : header.From;
+    const OutgoingMessage outgoing{sender, header.Recipients, header.CC, header.BCC, header.Subject, text,
+                                   header.Priority, header.Receipt, attachmentPaths};
+    const std::string raw = ComposeMessage(outgoing);
+    const QStringList recipients = EnvelopeRecipients(outgoing);
     outgoingSize_ = qint64(raw.size());
     const mime::ServerAddress server{account.smtpHost, account.smtpPort, {}, {}};
-    const QString sender = header.From.isEmpty() ? account.userEmail : header.From;
     blocking([&] {
       Progress progress(*this, MailDirection::Sending, outgoingSize_);
       mime::sendOverSmtp(server, sender, recipients, raw, &progress);

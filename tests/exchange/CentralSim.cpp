@@ -38,6 +38,7 @@ void CentralSim::start() {
     if (pair[0] == "pop3") pop3 = port;
     if (pair[0] == "imap") imap = port;
     if (pair[0] == "smtp") smtp = port;
+    if (pair[0] == "submission") submission = port;
     if (pair[0] == "web") web = port;
   }
 }
@@ -138,7 +139,7 @@ void CentralSim::configureImap(store::Tdm& dm) const {
   dm.SetAmb("imapUser", "regional12");
   dm.SetAmb("imapPwdE", store::Tdm::Complement(kPassword));
   dm.SetAmb("smtpSubName", "127.0.0.1");
-  dm.SetAmb("smtpSubPort", QString::number(smtp));
+  dm.SetAmb("smtpSubPort", QString::number(submission));
   dm.SetAmb("smtpSubSegur", "N");
 }
 

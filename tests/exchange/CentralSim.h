@@ -39,7 +39,7 @@ class CentralSim {
   // read when `read`, as the clerk's desktop mail client would leave it.
   void deliver(const std::string& message, const QString& folder = {}, bool read = false) const;
   // Points the installation's desktop-mail-client account at the simulator's IMAP side and
-  // its SMTP server as the submission server, and turns that mode on.
+  // its submission server, and turns that mode on.
   void configureImap(store::Tdm& dm) const;
   // What the central address received, oldest first.
   std::vector<QJsonObject> received() const;
@@ -67,7 +67,7 @@ class CentralSim {
   std::vector<QJsonObject> webRequests() const;
   QString webBase() const { return QString("http://127.0.0.1:%1/orq/").arg(web); }
 
-  int pop3 = 0, imap = 0, smtp = 0, web = 0;
+  int pop3 = 0, imap = 0, smtp = 0, submission = 0, web = 0;  // submission: SMTP with the account's login
   static constexpr const char* kForward = "reenvios@orq-central.test";
   static constexpr const char* kPassword = "secreto";
 

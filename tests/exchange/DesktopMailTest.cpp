@@ -2,6 +2,7 @@
 // answers are handled, MaxAnswers at a time, each ends read in the trash; other mail is left
 // as it was; answer files carry the reception counter; the trash is emptied at program end of
 // what this run put there only; a server that dies mid-run loses no answer.
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 #include "exchange/DesktopMailClient.h"
@@ -35,6 +36,8 @@ class DesktopMailTest : public MailFixture {
     sim->configureImap(dm);
     transport->DesktopMailClientMode = true;
     client = std::make_unique<DesktopMailClient>(dm, *answers, *reception, hooks);
+    transport->SendByOutlook = [this](const QString& to, const QString& subject, const QStringList& names,
+                                      const QString& body) { return client->SendByOutlook(to, subject, names, body); };
   }
   Summaries inbox() { return ImapMailbox(DesktopMailAccount::Load(dm)).inbox(); }
   Summaries trash() { return ImapMailbox(DesktopMailAccount::Load(dm)).folder("Trash"); }
@@ -130,6 +133,29 @@ TEST_F(DesktopMailTest, AServerKilledMidRunLosesNoAnswerAndTheNextRunPicksUp) {
   EXPECT_EQ(state(5), "T");
   EXPECT_TRUE(inbox().empty());
   EXPECT_EQ(describe(trash()), (QStringList{"CONFIRMO (leído)", "CONFIRMO (leído)"}));
+}
+
+TEST_F(DesktopMailTest, ASendSkipsMissingAttachmentsGoesThroughTheSubmissionLoginAndLeavesACopyInSent) {
+  startDesktop();
+  test::writeFile(file("ped.dat"), "[DATA]\r\nc_ped=1520\r\n");
+  card("huella.tif");
+  ASSERT_FALSE(exists("docu.tif"));
+  ASSERT_TRUE(transport->Send("central@orq-central.test", "PEDIDO OFICIAL", {"ped.dat", "huella.tif", "docu.tif"},
+                              "Pedido 1520"));
+  const auto received = sim->received();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0]["subject"].toString(), "PEDIDO OFICIAL");
+  QStringList attached;
+  for (const auto& name : received[0]["attachments"].toArray()) attached << name.toString();
+  EXPECT_EQ(attached, (QStringList{"ped.dat", "huella.tif"}));
+  EXPECT_EQ(test::readFile(sim->receivedFile(1, "huella.tif")), test::readFile(file("huella.tif")));
+  EXPECT_EQ(describe(ImapMailbox(DesktopMailAccount::Load(dm)).folder("Sent")), QStringList{"PEDIDO OFICIAL (leído)"});
+
+  // A mailbox that refuses the login: not ready, the send fails and says why in the journal.
+  dm.SetAmb("imapPwdE", store::Tdm::Complement("equivocada"));
+  EXPECT_FALSE(transport->Send("central@orq-central.test", "PEDIDO OFICIAL", {"ped.dat"}, "Pedido 1520"));
+  EXPECT_EQ(sim->received().size(), 1u);
+  EXPECT_EQ(journal.lines.filter("Error al enviar el mensaje \"PEDIDO OFICIAL\"").size(), 1);
 }
 
 TEST_F(DesktopMailTest, ARefusedLoginOnlySaysWhyInTheJournal) {

@@ -3,7 +3,8 @@
 
   centralsim serve DIR [--delay SECONDS] [--user U --password P] [--watch-stdin]
       starts the office mailbox (Dovecot, POP3 and IMAP), the central office's SMTP
-      server and its web side (web.py) on loopback ports, prints "pop3=N imap=N smtp=N web=N"
+      server, the office's own submission server (login required) and its web side (web.py) on
+      loopback ports, prints "pop3=N imap=N smtp=N submission=N web=N"
       and runs until it gets
       SIGTERM/SIGINT (or its standard input closes, with --watch-stdin). With --delay every
       request received is answered automatically after that many seconds.
@@ -62,16 +63,20 @@ def serve(args):
     central = office.CentralOffice(folder, box, subjects, CENTRAL, args.office_address or f"{args.user}@orq-central.test",
                                    args.delay)
     controller = None
+    submission = None
     site = web.WebSide(folder)
     try:
         controller = office.start_smtp(central, smtp_port)
+        submission_port = mailbox.free_port()
+        submission = office.start_submission(central, submission_port, args.user, args.password)
         web_port = site.start(args.web_port)
-        state = {"pop3": box.pop3_port, "imap": box.imap_port, "smtp": smtp_port, "web": web_port, "user": args.user,
+        state = {"pop3": box.pop3_port, "imap": box.imap_port, "smtp": smtp_port, "submission": submission_port, "web": web_port, "user": args.user,
                  "password": args.password, "maildir": box.maildir, "central": CENTRAL,
                  "office": central.office, "dovecot_group": box.group(), "subjects": vars(subjects)}
         with open(os.path.join(folder, "state.json"), "w") as f:
             json.dump(state, f, indent=1)
-        print(f"pop3={box.pop3_port} imap={box.imap_port} smtp={smtp_port} web={web_port}", flush=True)
+        print(f"pop3={box.pop3_port} imap={box.imap_port} smtp={smtp_port} submission={submission_port} web={web_port}",
+              flush=True)
         done = threading.Event()
         for sig in (signal.SIGTERM, signal.SIGINT):
             signal.signal(sig, lambda *_: done.set())
@@ -81,8 +86,9 @@ def serve(args):
             pass
     finally:
         site.stop()
-        if controller:
-            controller.stop()
+        for server in (controller, submission):
+            if server:
+                server.stop()
         box.stop()
     return 0
 

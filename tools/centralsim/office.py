@@ -9,6 +9,7 @@ import re
 import threading
 
 from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
 
 import answered
 import answers
@@ -116,5 +117,18 @@ class CentralOffice:
 
 def start_smtp(office, port):
     controller = Controller(office, hostname="127.0.0.1", port=port)
+    controller.start()
+    return controller
+
+
+def start_submission(office, port, user, password):
+    """The office's own submission server, which its desktop mail client sends through: mail
+    goes on to the same central side, but only after the account's login (PLAIN or LOGIN)."""
+    def authenticator(server, session, envelope, mechanism, auth_data):
+        accepted = (isinstance(auth_data, LoginPassword) and auth_data.login.decode() == user
+                    and auth_data.password.decode() == password)
+        return AuthResult(success=accepted)
+    controller = Controller(office, hostname="127.0.0.1", port=port, authenticator=authenticator,
+                            auth_required=True, auth_require_tls=False)
     controller.start()
     return controller
