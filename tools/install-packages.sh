@@ -17,7 +17,7 @@ ORQ_PACKAGES=(
   libzip-dev libleptonica-dev unzip
   libvmime-dev dovecot-pop3d dovecot-imapd python3-aiosmtpd qt6-image-formats-plugins
   poppler-utils libzint-dev zbar-tools
-  libsane-dev sane-utils libtiff-tools tinyproxy
+  libsane-dev sane-utils libtiff-tools tinyproxy openssl
 )
 
 # The system services those packages bring, as systemd units.

@@ -15,13 +15,17 @@ const QString kPython = "/usr/bin/python3";
 
 }  // namespace
 
-CentralSim::CentralSim() { start(); }
+CentralSim::CentralSim(std::optional<Tls> tls) : tls_(std::move(tls)) { start(); }
 
 CentralSim::~CentralSim() { stop(); }
 
 void CentralSim::start() {
   server_.setProgram(kPython);
-  server_.setArguments({CENTRALSIM_PATH, "serve", QString::fromStdString(folder_.path().string()), "--watch-stdin"});
+  QStringList arguments{CENTRALSIM_PATH, "serve", QString::fromStdString(folder_.path().string()), "--watch-stdin"};
+  if (tls_)
+    arguments << "--tls-cert" << QString::fromStdString(tls_->certificate.string()) << "--tls-key"
+              << QString::fromStdString(tls_->key.string());
+  server_.setArguments(arguments);
   server_.setProcessChannelMode(QProcess::SeparateChannels);
   server_.start();
   if (!server_.waitForStarted(10000)) throw std::runtime_error("centralsim did not start");
@@ -37,6 +41,7 @@ void CentralSim::start() {
     const int port = pair[1].toInt();
     if (pair[0] == "pop3") pop3 = port;
     if (pair[0] == "imap") imap = port;
+    if (pair[0] == "imaps") imaps = port;
     if (pair[0] == "smtp") smtp = port;
     if (pair[0] == "submission") submission = port;
     if (pair[0] == "web") web = port;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "store/UdmReg.h"
@@ -17,7 +18,11 @@ namespace orq::test {
 
 class CentralSim {
  public:
-  CentralSim();
+  // The mailbox's certificate and key (PEM), to offer STARTTLS and an IMAPS port too.
+  struct Tls {
+    std::filesystem::path certificate, key;
+  };
+  explicit CentralSim(std::optional<Tls> tls = std::nullopt);
   ~CentralSim();
   CentralSim(const CentralSim&) = delete;
   CentralSim& operator=(const CentralSim&) = delete;
@@ -67,7 +72,7 @@ class CentralSim {
   std::vector<QJsonObject> webRequests() const;
   QString webBase() const { return QString("http://127.0.0.1:%1/orq/").arg(web); }
 
-  int pop3 = 0, imap = 0, smtp = 0, submission = 0, web = 0;  // submission: SMTP with the account's login
+  int pop3 = 0, imap = 0, imaps = 0, smtp = 0, submission = 0, web = 0;  // submission: SMTP with the account's login
   static constexpr const char* kForward = "reenvios@orq-central.test";
   static constexpr const char* kPassword = "secreto";
 
@@ -77,6 +82,7 @@ class CentralSim {
   QString run(const QStringList& args) const;
 
   TempFolder folder_;
+  std::optional<Tls> tls_;
   QProcess server_;
 };
 

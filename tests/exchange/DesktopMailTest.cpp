@@ -3,6 +3,7 @@
 // as it was; answer files carry the reception counter; the trash is emptied at program end of
 // what this run put there only; a server that dies mid-run loses no answer.
 #include <QJsonArray>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "exchange/DesktopMailClient.h"
@@ -31,8 +32,10 @@ std::string confirmation(int number) {
 
 class DesktopMailTest : public MailFixture {
  protected:
-  void startDesktop() {
-    start();
+  void startDesktop(std::optional<test::CentralSim::Tls> tls = std::nullopt) {
+    start(false);
+    sim = std::make_unique<test::CentralSim>(tls);
+    sim->configure(dm);
     sim->configureImap(dm);
     transport->DesktopMailClientMode = true;
     client = std::make_unique<DesktopMailClient>(dm, *answers, *reception, hooks);
@@ -170,6 +173,54 @@ TEST_F(DesktopMailTest, ARefusedLoginOnlySaysWhyInTheJournal) {
   EXPECT_EQ(install.prompter.shown, std::vector<std::string>{});
   dm.SetAmb("imapPwdE", store::Tdm::Complement(test::CentralSim::kPassword));
   EXPECT_EQ(describe(inbox()), QStringList{"CONFIRMO"});
+}
+
+// A certificate authority of the office and the mailbox's certificate it signs, made with
+// openssl for the test.
+struct OfficeCertificates {
+  test::TempFolder folder;
+  std::filesystem::path ca = folder / "ca.crt", certificate = folder / "server.crt", key = folder / "server.key";
+
+  OfficeCertificates() {
+    const QString dir = QString::fromStdString(folder.path().string());
+    test::writeFile(folder / "ext.cnf", "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
+    run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", dir + "/ca.key", "-out", dir + "/ca.crt", "-days",
+         "30", "-subj", "/CN=Autoridad de la Oficina Regional de Brescania"});
+    run({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", dir + "/server.key", "-out", dir + "/server.csr", "-subj",
+         "/CN=127.0.0.1"});
+    run({"x509", "-req", "-in", dir + "/server.csr", "-CA", dir + "/ca.crt", "-CAkey", dir + "/ca.key",
+         "-CAcreateserial", "-out", dir + "/server.crt", "-days", "30", "-extfile", dir + "/ext.cnf"});
+  }
+  static void run(const QStringList& arguments) {
+    QProcess openssl;
+    openssl.start("openssl", arguments);
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+      throw std::runtime_error("openssl failed: " + openssl.readAllStandardError().toStdString());
+  }
+};
+
+TEST_F(DesktopMailTest, AServerCertificateTheSystemDoesNotTrustIsRefusedUntilTheOfficeCaIsConfigured) {
+  OfficeCertificates certificates;
+  plantOfficial(5, {{"C_EST", std::string("E")}});
+  startDesktop(test::CentralSim::Tls{certificates.certificate, certificates.key});
+  dm.SetAmb("imapSegur", "TLS");
+  dm.SetAmb("imapPort", QString::number(sim->imaps));
+  sim->deliver(centralMessage("CONFIRMO", confirmation(5)));
+
+  client->RecibirOutlook();
+  EXPECT_EQ(state(5), "E");
+  ASSERT_EQ(journal.lines.size(), 1);
+  EXPECT_TRUE(journal.lines[0].contains("El certificado del servidor de correo no es de confianza")) << journal.lines[0].toStdString();
+
+  dm.SetAmb("imapCA", QString::fromStdString(certificates.ca.string()));
+  client->RecibirOutlook();
+  EXPECT_EQ(state(5), "T");
+  // STARTTLS on the plain port, with the same trust.
+  dm.SetAmb("imapSegur", "STARTTLS");
+  dm.SetAmb("imapPort", QString::number(sim->imap));
+  EXPECT_EQ(describe(trash()), QStringList{"CONFIRMO (leído)"});
+  dm.SetAmb("imapCA", "");
+  EXPECT_THROW(inbox(), std::exception);
 }
 
 }  // namespace

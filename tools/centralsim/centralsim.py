@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """centralsim: the central office, simulated, for the integration tests and the demo.
 
-  centralsim serve DIR [--delay SECONDS] [--user U --password P] [--watch-stdin]
+  centralsim serve DIR [--delay SECONDS] [--user U --password P] [--watch-stdin] [--tls-cert PEM --tls-key PEM]
       starts the office mailbox (Dovecot, POP3 and IMAP), the central office's SMTP
       server, the office's own submission server (login required) and its web side (web.py) on
-      loopback ports, prints "pop3=N imap=N smtp=N submission=N web=N"
+      loopback ports, prints "pop3=N imap=N imaps=N smtp=N submission=N web=N" (imaps 0 without
+      --tls-cert)
       and runs until it gets
       SIGTERM/SIGINT (or its standard input closes, with --watch-stdin). With --delay every
       request received is answered automatically after that many seconds.
@@ -56,7 +57,8 @@ def subjects_from(state):
 def serve(args):
     folder = os.path.abspath(args.dir)
     os.makedirs(folder, exist_ok=True)
-    box = mailbox.Mailbox(folder, args.user, args.password, args.pop3_port, args.imap_port)
+    box = mailbox.Mailbox(folder, args.user, args.password, args.pop3_port, args.imap_port,
+                          (args.tls_cert, args.tls_key) if args.tls_cert else None)
     box.start()
     smtp_port = args.smtp_port or mailbox.free_port()
     subjects = answers.Subjects()
@@ -75,8 +77,8 @@ def serve(args):
                  "office": central.office, "dovecot_group": box.group(), "subjects": vars(subjects)}
         with open(os.path.join(folder, "state.json"), "w") as f:
             json.dump(state, f, indent=1)
-        print(f"pop3={box.pop3_port} imap={box.imap_port} smtp={smtp_port} submission={submission_port} web={web_port}",
-              flush=True)
+        print(f"pop3={box.pop3_port} imap={box.imap_port} imaps={box.imaps_port} smtp={smtp_port} "
+              f"submission={submission_port} web={web_port}", flush=True)
         done = threading.Event()
         for sig in (signal.SIGTERM, signal.SIGINT):
             signal.signal(sig, lambda *_: done.set())
@@ -163,6 +165,8 @@ def main():
     p.add_argument("--smtp-port", type=int, default=0)
     p.add_argument("--web-port", type=int, default=0)
     p.add_argument("--watch-stdin", action="store_true")
+    p.add_argument("--tls-cert", help="PEM certificate of the mailbox: STARTTLS and an IMAPS port (imaps=N)")
+    p.add_argument("--tls-key")
     p.set_defaults(run=serve)
     p = commands.add_parser("answer")
     p.add_argument("dir")

@@ -35,12 +35,15 @@ def _die_with_parent():
 class Mailbox:
     """One Dovecot instance holding one account."""
 
-    def __init__(self, folder, user, password, pop3_port=0, imap_port=0):
+    def __init__(self, folder, user, password, pop3_port=0, imap_port=0, tls=None):
+        """tls: (certificate file, key file) to offer STARTTLS and an IMAPS port as well."""
         self.folder = os.path.abspath(folder)
         self.user = user
         self.password = password
         self.pop3_port = pop3_port or free_port()
         self.imap_port = imap_port or free_port()
+        self.tls = tls
+        self.imaps_port = free_port() if tls else 0
         self.mail_root = os.path.join(self.folder, "mail")
         self.maildir = os.path.join(self.mail_root, user)
         # Dovecot's login processes run as an unprivileged user that must reach the sockets:
@@ -86,6 +89,7 @@ class Mailbox:
         with open(users, "w") as f:
             f.write(f"{self.user}:{{PLAIN}}{self.password}\n")
         os.chmod(users, 0o644)
+        ssl = f"yes\nssl_cert = <{self.tls[0]}\nssl_key = <{self.tls[1]}" if self.tls else "no"
         config = os.path.join(self.run_dir, "dovecot.conf")
         with open(config, "w") as f:
             f.write(f"""protocols = pop3 imap
@@ -94,7 +98,7 @@ base_dir = {self.run_dir}/base
 state_dir = {self.run_dir}/state
 instance_name = orq-{os.getpid()}
 log_path = {self.folder}/dovecot.log
-ssl = no
+ssl = {ssl}
 disable_plaintext_auth = no
 auth_mechanisms = plain login
 default_internal_user = {internal}
@@ -147,7 +151,8 @@ service imap-login {{
     port = {self.imap_port}
   }}
   inet_listener imaps {{
-    port = 0
+    address = 127.0.0.1
+    port = {self.imaps_port}
   }}
 }}
 service anvil {{
