@@ -63,8 +63,11 @@ gtest_discover_tests(request_images_tests)
 set(ORQ_QUALITY_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/quality)
 add_executable(quality_tests
   ${CMAKE_CURRENT_LIST_DIR}/QualityCalibrationTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QualityCommandTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualityTest.cpp
 )
 target_link_libraries(quality_tests orq_quality Qt6::Gui GTest::gtest_main)
-target_compile_definitions(quality_tests PRIVATE ORQ_QUALITY_FIXTURES="${ORQ_QUALITY_FIXTURES}")
+target_compile_definitions(quality_tests PRIVATE ORQ_QUALITY_FIXTURES="${ORQ_QUALITY_FIXTURES}"
+                                                 ORQDB_PATH="$<TARGET_FILE:orqdb>")
+add_dependencies(quality_tests orqdb)
 gtest_discover_tests(quality_tests)

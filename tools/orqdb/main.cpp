@@ -37,7 +37,10 @@ constexpr const char* kUsage =
     "                                   exit 0 when no message failed\n"
     "  estado DIR web|mail|certificados the central-status window's query: prints its listing\n"
     "                                   and messages, moves the request states as it does;\n"
-    "                                   exit 0 when the lists came (or the request went)\n";
+    "                                   exit 0 when the lists came (or the request went)\n"
+    "  calidad IMAGE...                 the NFIQ grade of each 8-bit grey finger image (PNG,\n"
+    "                                   BMP, TIFF; 500 ppi): FILE, grade, status and quality\n"
+    "                                   text, tab-separated; exit 0 when every file was read\n";
 
 }  // namespace
 
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
       {"sql", sqlCommand},         {"start", startCommand},     {"verificar", verifyCommand},
       {"send", sendCommand},       {"receive", receiveCommand},
       {"imprimir", printCommand},  {"escanear", scanCommand},   {"estado", statusCommand},
+      {"calidad", qualityCommand},
   };
   if (argc < 2 || !commands.count(argv[1])) {
     std::cerr << kUsage;
