@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzzers with clang and runs them for N seconds in all (default 60), a sixth
+# Builds the fuzzers with clang and runs them for N seconds in all (default 60), a seventh
 # each: the table fuzzer, on a corpus seeded from a fresh installation, the image-rules
 # fuzzer, on the images in fuzz/image_seeds, the WSQ decoder fuzzer, on WSQ files made by
 # fuzz/WsqSeeds.sh, the answer-files fuzzer (mail messages, resp.dat, state lists,
 # attachment names), on fuzz/answer_seeds, the MIME-shape fuzzer (the scan of a raw message's
 # nesting and parts before the MIME library reads it), on fuzz/mime_seeds, and the
-# SOAP-answer fuzzer (web service answers, procedure data text), on fuzz/soap_seeds. Crashes
+# SOAP-answer fuzzer (web service answers, procedure data text), on fuzz/soap_seeds, and the
+# quality fuzzer (the fingerprint grader on images of any shape and content). Crashes
 # land in fuzz/artifacts of the build folder.
 # usage: fuzz/run.sh [SECONDS]   (ORQ_FUZZ_BUILD picks the build folder)
 set -euo pipefail
@@ -16,17 +17,17 @@ build=${ORQ_FUZZ_BUILD:-$src/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORQ_FUZZ=ON -DORQ_BENCH=OFF >/dev/null
 ninja -C "$build" table_fuzzer image_rules_fuzzer orqdb wsq_fuzzer bmp2wsq fingergen answer_files_fuzzer \
-  mime_shape_fuzzer soap_answer_fuzzer
+  mime_shape_fuzzer soap_answer_fuzzer quality_fuzzer
 
-share=$((seconds / 6))
-table_seconds=$((seconds - 5 * share))
+share=$((seconds / 7))
+table_seconds=$((seconds - 6 * share))
 corpora=$build/fuzz
 artifacts=$build/fuzz/artifacts
 # The fuzzer lays each input out as files in a folder of its own under TMPDIR; libFuzzer
 # ends without running exit handlers, so keep those folders here and clear them per run.
 export TMPDIR=$build/fuzz/tmp
 rm -rf "$TMPDIR"
-mkdir -p "$corpora/corpus" "$artifacts" "$TMPDIR"
+mkdir -p "$corpora/corpus" "$corpora/quality_corpus" "$artifacts" "$TMPDIR"
 
 # Copies the seeds of fuzz/NAME_seeds into a corpus folder that keeps what earlier runs found.
 seed_corpus() {
@@ -60,3 +61,4 @@ fuzz wsq_fuzzer "$corpora/wsq_corpus" "$share" wsq- -dict="$src/fuzz/Wsq.dict"
 fuzz answer_files_fuzzer "$corpora/answer_corpus" "$share" answer-
 fuzz mime_shape_fuzzer "$corpora/mime_corpus" "$share" mime- -dict="$src/fuzz/Mime.dict"
 fuzz soap_answer_fuzzer "$corpora/soap_corpus" "$share" soap-
+fuzz quality_fuzzer "$corpora/quality_corpus" "$share" quality-
