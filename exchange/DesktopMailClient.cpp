@@ -73,6 +73,7 @@ int DesktopMailClient::dispatch(const QString& subject) {
 }
 
 void DesktopMailClient::RecibirOutlook() {
+  completed_ = false;
   BusyCursor busy;
   std::unique_ptr<ImapMailbox> mailbox;
   try {
@@ -129,6 +130,7 @@ void DesktopMailClient::RecibirOutlook() {
       movedToTrash_.insert(movedToTrash_.end(), moved.begin(), moved.end());
     }
     progress(100);
+    completed_ = true;
   } catch (const std::exception& e) {
     journal("Error al recibir el correo (IMAP): " + ServerFailureText(e));
   }

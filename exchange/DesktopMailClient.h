@@ -50,6 +50,8 @@ class DesktopMailClient {
   DesktopMailAccount account() const { return DesktopMailAccount::Load(dm_); }
   // The reception counter: 0 at start, one more for every answer message handled.
   int counter() const { return counter_; }
+  // The last reception run reached the mailbox and went through without a failure.
+  bool lastRunCompleted() const { return completed_; }
 
  private:
   // Saves the message's attachments with the counter in front; false when one could not be
@@ -65,6 +67,7 @@ class DesktopMailClient {
   Reception& reception_;
   DesktopMailHooks hooks_;
   int counter_ = 0;
+  bool completed_ = false;
   // What this run moved to the trash folder, by the UIDs the messages took there.
   std::vector<std::string> movedToTrash_;
 };

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "exchange/ImapMailbox.h"
 #include "tests/exchange/MailFixture.h"
 
 namespace orq::exchange {
@@ -76,6 +77,35 @@ TEST_F(OrqdbMailTest, SendThenReceive) {
   sim->answer({"confirm", "31", "13"});
   EXPECT_EQ(orqdb({"receive", folder()}), 1);
   EXPECT_EQ(output.filter("Error al procesar correo").size(), 1);
+}
+
+// In the desktop-mail-client mode both commands work on the office's IMAP account: the send
+// goes through its submission server, the reception handles the unread answer, and at the
+// end of the command its trash keeps only what the clerk put there.
+TEST_F(OrqdbMailTest, SendAndReceiveInTheDesktopMailClientMode) {
+  plantOfficial(31);
+  start();
+  sim->configureImap(dm);
+  for (store::DbfDataSet* table : dm.tables()) table->close();
+  card("h31.12");
+  EXPECT_EQ(orqdb({"send", folder(), "ped", "31"}), 0) << output.join('\n').toStdString();
+  ASSERT_EQ(sim->received().size(), 1u);
+  EXPECT_EQ(sim->received()[0]["subject"].toString(), "PEDIDO OFICIAL");
+
+  sim->answer({"confirm", "31", "12", "--n-expe", "815"});
+  sim->deliver("From: maria@orq-central.test\r\nSubject: BORRADO POR LA CLERK\r\n\r\nhola\r\n", "Trash", true);
+  EXPECT_EQ(orqdb({"receive", folder()}), 0) << output.join('\n').toStdString();
+  EXPECT_EQ(output.filter("Pedido Oficial 31 Recibido y en Trámite").size(), 1) << output.join('\n').toStdString();
+  EXPECT_EQ(sim->mailboxCount(), 0) << "the answer left the inbox";
+  dm.amb->open();
+  std::vector<QString> trash;
+  for (const auto& message : ImapMailbox(DesktopMailAccount::Load(dm)).folder("Trash")) trash.push_back(message.subject);
+  EXPECT_EQ(trash, std::vector<QString>{"BORRADO POR LA CLERK"});
+
+  dm.SetAmb("imapPwdE", store::Tdm::Complement("equivocada"));
+  dm.amb->close();
+  EXPECT_EQ(orqdb({"receive", folder()}), 1);
+  EXPECT_EQ(output.filter("Error al conectarse al buzón de correo (IMAP)").size(), 1) << output.join('\n').toStdString();
 }
 
 // A "SETESTADO" answer: its state lists applied and listed as the program's central-status

@@ -75,6 +75,7 @@ int receiveCommand(const Args& args) {
                                             [&journal](const QString& line) { journal.AddLine(line); }});
   office.mail.Answers.hooks().procesar_estado = [&status] { return status.procesar_estado({}); };
   office.dm.ReceiveIfIdle();
+  if (office.transport.DesktopMailClientMode) return office.mail.Desktop.lastRunCompleted() ? 0 : 1;
   const exchange::Reception::Counters& run = office.mail.Receiving.lastRun();
   return run.finished && run.failed == 0 ? 0 : 1;
 }
