@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "exchange/DesktopMailAccount.h"
+
 namespace orq::exchange {
 namespace {
 
@@ -18,6 +20,17 @@ const char* const kUserEmail = "&Correo electrónico:";
 const char* const kSmtpHost = "&Servidor de correo saliente (SMTP):";
 const char* const kSmtpPort = "Pu&erto";
 const char* const kForward = "Email donde re-enviar mensajes no procesados por la ORQ:";
+const char* const kImapHost = "Servidor &IMAP:";
+const char* const kImapPort = "P&uerto IMAP:";
+const char* const kImapLogin = "Cuen&ta:";
+const char* const kImapPassword = "Cla&ve:";
+const char* const kInbox = "Carpeta de &entrada (vacía: INBOX):";
+const char* const kSent = "Carpeta de en&viados (vacía: la que indica el servidor):";
+const char* const kTrash = "Carpeta de e&liminados (vacía: la que indica el servidor):";
+const char* const kCaFile = "Certificado de la autoridad de la o&ficina (PEM, opcional):";
+const char* const kSubmissionHost = "Servidor de &envío (SMTP):";
+const char* const kSubmissionPort = "Puerto de en&vío:";
+const QStringList kSecurities{"Ninguna", "STARTTLS", "TLS"};  // in MailSecurity's order
 
 int portOr(const QString& text, int usual) {
   bool isNumber = false;
@@ -32,7 +45,8 @@ TFConfigMail::TFConfigMail(TdmMail& mail, TSMime& transport, QWidget* parent)
       mail_(mail),
       transport_(transport),
       desktop_(new QCheckBox("Usar Microsoft Outlook como Cliente de Correo", this)),
-      tabs_(new QTabWidget(this)) {
+      tabs_(new QTabWidget(this)),
+      desktopTabs_(new QTabWidget(this)) {
   setWindowFlag(Qt::Tool);
   auto* notice = new QLabel("Aviso: Si configura el Outlook como cliente de correo debe reinicar la aplicación.", this);
   notice->setStyleSheet("color: red");
@@ -52,7 +66,24 @@ TFConfigMail::TFConfigMail(TdmMail& mail, TSMime& transport, QWidget* parent)
   tabs_->addTab(pop3, "Configuración POP3");
   tabs_->addTab(smtp, "Configuración SMTP");
   tabs_->addTab(others, "Otros");
-  connect(desktop_, &QCheckBox::toggled, tabs_, [this](bool checked) { tabs_->setVisible(!checked); });
+  auto* imap = new QWidget(desktopTabs_);
+  auto* submission = new QWidget(desktopTabs_);
+  for (QWidget* page : {imap, submission}) new QFormLayout(page);
+  addField(imap, kImapHost);
+  addField(imap, kImapPort);
+  imapSecurity_ = addSecurity(imap);
+  addField(imap, kImapLogin);
+  addField(imap, kImapPassword, true);
+  addField(imap, kInbox);
+  addField(imap, kSent);
+  addField(imap, kTrash);
+  addField(imap, kCaFile);
+  addField(submission, kSubmissionHost);
+  addField(submission, kSubmissionPort);
+  submissionSecurity_ = addSecurity(submission);
+  desktopTabs_->addTab(imap, "Buzón IMAP");
+  desktopTabs_->addTab(submission, "Envío");
+  connect(desktop_, &QCheckBox::toggled, this, [this] { showModeTabs(); });
   auto* acceptButton = new QPushButton("&Aceptar", this);
   auto* cancel = new QPushButton("Cancelar", this);
   acceptButton->setDefault(true);
@@ -69,6 +100,7 @@ TFConfigMail::TFConfigMail(TdmMail& mail, TSMime& transport, QWidget* parent)
   layout->addWidget(desktop_);
   layout->addWidget(notice);
   layout->addWidget(tabs_);
+  layout->addWidget(desktopTabs_);
   layout->addLayout(buttons);
 }
 
@@ -80,6 +112,54 @@ QLineEdit* TFConfigMail::addField(QWidget* page, const QString& label, bool mask
   static_cast<QFormLayout*>(page->layout())->addRow(caption, edit);
   fields_.emplace_back(label, edit);
   return edit;
+}
+
+QComboBox* TFConfigMail::addSecurity(QWidget* page) {
+  auto* box = new QComboBox(page);
+  box->addItems(kSecurities);
+  auto* caption = new QLabel("Se&guridad:", page);
+  caption->setBuddy(box);
+  static_cast<QFormLayout*>(page->layout())->addRow(caption, box);
+  return box;
+}
+
+void TFConfigMail::showModeTabs() {
+  tabs_->setVisible(!desktop_->isChecked());
+  desktopTabs_->setVisible(desktop_->isChecked());
+}
+
+void TFConfigMail::loadDesktopAccount() {
+  const DesktopMailAccount account = DesktopMailAccount::Load(mail_.dataModule());
+  Field(kImapHost).setText(account.imapHost);
+  Field(kImapPort).setText(QString::number(account.imapPort));
+  imapSecurity_->setCurrentIndex(int(account.imapSecurity));
+  Field(kImapLogin).setText(account.login);
+  Field(kImapPassword).setText(account.password);
+  Field(kInbox).setText(account.inboxFolder);
+  Field(kSent).setText(account.sentFolder);
+  Field(kTrash).setText(account.trashFolder);
+  Field(kCaFile).setText(account.caFile);
+  Field(kSubmissionHost).setText(account.submissionHost);
+  Field(kSubmissionPort).setText(QString::number(account.submissionPort));
+  submissionSecurity_->setCurrentIndex(int(account.submissionSecurity));
+}
+
+void TFConfigMail::storeDesktopAccount() {
+  DesktopMailAccount account;
+  account.imapHost = Field(kImapHost).text().trimmed();
+  account.imapSecurity = MailSecurity(imapSecurity_->currentIndex());
+  account.imapPort = portOr(Field(kImapPort).text(), account.imapSecurity == MailSecurity::Tls ? 993 : 143);
+  account.login = Field(kImapLogin).text().trimmed();
+  account.password = Field(kImapPassword).text();
+  account.inboxFolder = Field(kInbox).text().trimmed();
+  account.sentFolder = Field(kSent).text().trimmed();
+  account.trashFolder = Field(kTrash).text().trimmed();
+  account.caFile = Field(kCaFile).text().trimmed();
+  account.submissionHost = Field(kSubmissionHost).text().trimmed();
+  account.submissionSecurity = MailSecurity(submissionSecurity_->currentIndex());
+  account.submissionPort =
+      portOr(Field(kSubmissionPort).text(), account.submissionSecurity == MailSecurity::Tls ? 465 : 587);
+  account.Save(mail_.dataModule());
 }
 
 QLineEdit& TFConfigMail::Field(const QString& label) const {
@@ -103,14 +183,18 @@ void TFConfigMail::Load() {
   Field(kSmtpHost).setText(account.smtpHost);
   Field(kSmtpPort).setText(QString::number(account.smtpPort));
   Field(kForward).setText(account.emailFwd);
+  loadDesktopAccount();
   desktop_->setChecked(transport_.DesktopMailClientMode);
-  tabs_->setVisible(!desktop_->isChecked());
+  showModeTabs();
 }
 
 void TFConfigMail::Aceptar() {
   transport_.DesktopMailClientMode = desktop_->isChecked();
   mail_.dataModule().SetAmb("usaOutlook", desktop_->isChecked() ? "S" : "N");
-  if (desktop_->isChecked()) return;
+  if (desktop_->isChecked()) {
+    storeDesktopAccount();
+    return;
+  }
   TdmMail::Account& account = mail_.account;
   account.pop3Host = Field(kPop3Host).text();
   account.pop3Port = portOr(Field(kPop3Port).text(), 110);

@@ -1,11 +1,13 @@
 // TFConfigMail, "Configuración de cuenta de correo": the mail account (POP3, SMTP, the
-// forwarding address) and the choice of the desktop mail client. Opening fills it from the
-// mail module's account and the transport's mode; "&Aceptar" sets the mode (and the setting
-// usaOutlook) and, with the desktop client not chosen, stores the account; a port that is not
-// a number becomes the protocol's usual one.
+// forwarding address) and the choice of the desktop mail client, whose IMAP mailbox and
+// submission server get tabs of their own, shown while that choice is ticked. Opening fills it
+// from the mail module's account, the stored desktop-client account and the transport's mode;
+// "&Aceptar" sets the mode (and the setting usaOutlook) and stores the account of the chosen
+// mode; a port that is not a number becomes the protocol's usual one.
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -26,6 +28,8 @@ class TFConfigMail : public widgets::FormWindow {
   void Aceptar();
 
   QCheckBox& UseDesktopClient() { return *desktop_; }
+  QComboBox& ImapSecurity() { return *imapSecurity_; }
+  QComboBox& SubmissionSecurity() { return *submissionSecurity_; }
   QLineEdit& Field(const QString& label) const;  // by its label, e.g. "Pu&erto"
 
  protected:
@@ -33,11 +37,18 @@ class TFConfigMail : public widgets::FormWindow {
 
  private:
   QLineEdit* addField(QWidget* page, const QString& label, bool masked = false);
+  QComboBox* addSecurity(QWidget* page);
+  void showModeTabs();
+  void loadDesktopAccount();
+  void storeDesktopAccount();
 
   TdmMail& mail_;
   TSMime& transport_;
   QCheckBox* desktop_;
   QTabWidget* tabs_;
+  QTabWidget* desktopTabs_;
+  QComboBox* imapSecurity_;
+  QComboBox* submissionSecurity_;
   std::vector<std::pair<QString, QLineEdit*>> fields_;
 };
 

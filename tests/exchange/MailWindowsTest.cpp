@@ -12,6 +12,7 @@
 #include "exchange/windows/UNewMail.h"
 #include "exchange/windows/URecEst.h"
 #include "reports/ureporte.h"
+#include "exchange/DesktopMailAccount.h"
 #include "tests/exchange/MailFixture.h"
 #include "tests/support/Screenshot.h"
 
@@ -181,6 +182,36 @@ TEST_F(MailWindowsTest, AccountWindowStoresPortsAndTheClientChoice) {
   EXPECT_EQ(dm.GetAmb("usaOutlook"), "S");
   EXPECT_TRUE(transport->DesktopMailClientMode);
   EXPECT_EQ(dm.GetAmb("pop3User"), "regional12") << "with the desktop client the account is not taken";
+}
+
+TEST_F(MailWindowsTest, AccountWindowStoresTheDesktopClientsImapAccount) {
+  start();
+  sim->configureImap(dm);
+  transport->DesktopMailClientMode = true;
+  openWindows();
+  config->Load();
+  EXPECT_TRUE(config->UseDesktopClient().isChecked());
+  test::saveScreenshot(*config, "correo-cuenta-imap.png");
+  EXPECT_EQ(config->Field("P&uerto IMAP:").text().toInt(), sim->imap);
+  EXPECT_EQ(config->Field("Cla&ve:").text(), test::CentralSim::kPassword);
+  EXPECT_EQ(config->Field("Cla&ve:").echoMode(), QLineEdit::Password);
+  config->Field("Servidor &IMAP:").setText(" correo.brescania.test ");
+  config->Field("P&uerto IMAP:").setText("abc");
+  config->ImapSecurity().setCurrentText("TLS");
+  config->Field("Cla&ve:").setText("nueva");
+  config->Field("Carpeta de e&liminados (vacía: la que indica el servidor):").setText("Papelera");
+  config->Field("Puerto de en&vío:").setText("");
+  config->SubmissionSecurity().setCurrentText("STARTTLS");
+  config->Aceptar();
+  const DesktopMailAccount stored = DesktopMailAccount::Load(dm);
+  EXPECT_EQ(stored.imapHost, "correo.brescania.test");
+  EXPECT_EQ(stored.imapPort, 993) << "a port that is not a number is the usual one for TLS";
+  EXPECT_EQ(stored.imapSecurity, MailSecurity::Tls);
+  EXPECT_EQ(dm.GetAmb("imapPwdE"), store::Tdm::Complement("nueva")) << "kept scrambled";
+  EXPECT_EQ(stored.trashFolder, "Papelera");
+  EXPECT_EQ(stored.submissionPort, 587);
+  EXPECT_EQ(stored.submissionSecurity, MailSecurity::StartTls);
+  EXPECT_EQ(dm.GetAmb("pop3User"), "regional12") << "the POP3 account is left as it was";
 }
 
 TEST_F(MailWindowsTest, AccountTestAndNewMessage) {
