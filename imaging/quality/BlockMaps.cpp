@@ -15,7 +15,7 @@ namespace {
 // Blocks on each side of a block whose pixels join its analysis window.
 constexpr int kWindowBlocks = 1;
 // Grey-level spread (between the 10th and 90th percentile) below which a window is background.
-constexpr int kLowContrastSpread = 16;
+constexpr int kLowContrastSpread = 12;
 // Coherence of the gradients below which a block has no clear ridge flow.
 constexpr double kLowFlowCoherence = 0.05;
 // Share of the slow grey-level variation across the ridges (periods of 6 pixels and more) that

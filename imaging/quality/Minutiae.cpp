@@ -14,7 +14,7 @@
 namespace orq::quality {
 namespace {
 
-constexpr int kCancelDistance = 8;        // pixels
+constexpr int kCancelDistance = 6;        // pixels
 constexpr int kNeighbourhoodRadius = 11;  // pixels, for the grey-level reliability
 constexpr int kMaxThinningPasses = 30;
 
