@@ -249,20 +249,20 @@ void CentralStatus::PersonalResults(const QString& text) {
   out_.append(lines.join('\n'));
 }
 
-bool CentralStatus::procesar_estado(const std::function<void()>& showWindow) {
+bool CentralStatus::procesar_estado(const std::function<void()>& showWindow, const QString& filePrefix) {
   out_.clear();
-  const bool official = answerFile("EstOfi.DAT", &CentralStatus::OfficialList, showWindow);
-  const bool personal = answerFile("EstPriv.DAT", &CentralStatus::PersonalList, showWindow);
+  const bool official = answerFile(filePrefix + "EstOfi.DAT", &CentralStatus::OfficialList, showWindow);
+  const bool personal = answerFile(filePrefix + "EstPriv.DAT", &CentralStatus::PersonalList, showWindow);
   return official || personal;
 }
 
-bool CentralStatus::answerFile(const char* name, void (CentralStatus::*list)(const QString&),
+bool CentralStatus::answerFile(const QString& name, void (CentralStatus::*list)(const QString&),
                                const std::function<void()>& showWindow) {
-  const std::filesystem::path path = folderFile(dm_.folder(), name);
+  const std::filesystem::path path = folderFile(dm_.folder(), name.toStdString());
   if (!std::filesystem::exists(path)) return false;
   BusyCursor busy;
   QFile file(QString::fromStdString(path.string()));
-  if (!file.open(QIODevice::ReadOnly)) out_.append(QString("No se pudo leer el archivo ") + name);
+  if (!file.open(QIODevice::ReadOnly)) out_.append("No se pudo leer el archivo " + name);
   else if (file.size() > exchange::web::kMaxAnswerBytes)
     out_.append(QString("El archivo %1 supera el tamaño admitido (%2 MB)").arg(name).arg(exchange::web::kMaxAnswerBytes / (1024 * 1024)));
   else

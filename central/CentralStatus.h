@@ -40,7 +40,8 @@ class CentralStatus {
 
   // "SETESTADO": the answer files EstOfi.DAT and EstPriv.DAT, each shown, applied and deleted,
   // then `showWindow`; true when at least one of them was there.
-  bool procesar_estado(const std::function<void()>& showWindow);
+  // `filePrefix` goes in front of both names (the desktop-mail-client mode's reception counter).
+  bool procesar_estado(const std::function<void()>& showWindow, const QString& filePrefix = {});
 
   // "Estado &Pelvar": the case-management state of one request, in a message box.
   void EstadoPelvar(int number, int fileNumber, int office, const QString& prefix);
@@ -58,7 +59,7 @@ class CentralStatus {
   enum class Kind { Official, Personal };
   void stateList(Kind kind, const QString& text);
   // One answer file: read (bounded), handed to `list`, deleted whatever happened.
-  bool answerFile(const char* name, void (CentralStatus::*list)(const QString&), const std::function<void()>& showWindow);
+  bool answerFile(const QString& name, void (CentralStatus::*list)(const QString&), const std::function<void()>& showWindow);
   // A web list: fetched and handed to `list`, or the error lines; true on success.
   bool webList(const QString& page, const QString& waiting, const QString& failed, const QString& failedLine,
                void (CentralStatus::*list)(const QString&));

@@ -223,7 +223,7 @@ bool AnswerProcessing::procesar_rechazo() { return rejection(*dm_.ped, "Pedido O
 
 bool AnswerProcessing::procesar_rechazo_p() { return rejection(*dm_.pedp, "Pedido Privado"); }
 
-bool AnswerProcessing::procesar_estado() { return hooks_.procesar_estado && hooks_.procesar_estado(); }
+bool AnswerProcessing::procesar_estado() { return hooks_.procesar_estado && hooks_.procesar_estado(filePrefix_); }
 
 bool AnswerProcessing::tiene_contestacion() {
   DataSet& ped = *dm_.ped;

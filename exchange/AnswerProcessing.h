@@ -35,8 +35,9 @@ struct AnswerHooks {
   // Prints the personal answer letter of the current personal request; empty: not available.
   std::function<void()> printPersonalLetter;
   // Applies the state lists of a "SETESTADO" message (the central-status window); empty:
-  // such a message is not applied and stays on the server.
-  std::function<bool()> procesar_estado;
+  // such a message is not applied and stays on the server. The files' names carry
+  // `filePrefix` in front (see setFilePrefix).
+  std::function<bool(const QString& filePrefix)> procesar_estado;
 };
 
 class AnswerProcessing {

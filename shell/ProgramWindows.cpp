@@ -37,7 +37,7 @@ void CreateMailExchange(ProgramWindows& w, store::Tdm& dm, TFMenu& menu) {
   if (!w.Transport) CreateTransport(w, dm);
   exchange::AnswerHooks answers;
   answers.journal = w.Journal.get();
-  answers.procesar_estado = [&w] { return w.EstCent && w.EstCent->procesar_estado(); };
+  answers.procesar_estado = [&w](const QString& filePrefix) { return w.EstCent && w.EstCent->procesar_estado(filePrefix); };
   answers.printPersonalLetter = [&dm] {
     reports::TrpContesPriv letter;
     letter.Prepare(dm);

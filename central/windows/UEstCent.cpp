@@ -71,8 +71,8 @@ QPushButton* TFEstCent::Button(const QString& caption) const {
   return nullptr;
 }
 
-bool TFEstCent::procesar_estado() {
-  return status_.procesar_estado([this] { widgets::Modal::show(*this); });
+bool TFEstCent::procesar_estado(const QString& filePrefix) {
+  return status_.procesar_estado([this] { widgets::Modal::show(*this); }, filePrefix);
 }
 
 void TFEstCent::done(int result) {

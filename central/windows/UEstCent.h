@@ -28,7 +28,7 @@ class TFEstCent : public QDialog {
   QPushButton* Button(const QString& caption) const;
 
   // The answer processing's "SETESTADO": the lists of the answer files, then the window.
-  bool procesar_estado();
+  bool procesar_estado(const QString& filePrefix = {});
 
  protected:
   void done(int result) override;

@@ -30,7 +30,9 @@ class CentralFixture : public exchange::MailFixture {
         dm, StatusOutput{[this] { listing.clear(); }, [this](const QString& lines) { listing += lines + "\n"; },
                          [this](const QString& text) { statusBar << text; },
                          [this](const QString& line) { journal.AddLine(line); }});
-    answers->hooks().procesar_estado = [this] { return status->procesar_estado([this] { ++windowShown; }); };
+    answers->hooks().procesar_estado = [this](const QString& filePrefix) {
+      return status->procesar_estado([this] { ++windowShown; }, filePrefix);
+    };
     shown().clear();
   }
 

@@ -80,12 +80,15 @@ TEST_F(OrqdbMailTest, SendThenReceive) {
 }
 
 // In the desktop-mail-client mode both commands work on the office's IMAP account: the send
-// goes through its submission server, the reception handles the unread answer, and at the
-// end of the command its trash keeps only what the clerk put there.
+// goes through its submission server, the reception handles the unread answers (a SETESTADO's
+// lists read from the counter-prefixed files), and at the end of the command its trash keeps
+// only what the clerk put there.
 TEST_F(OrqdbMailTest, SendAndReceiveInTheDesktopMailClientMode) {
   plantOfficial(31);
+  plantOfficial(41, {{"C_EST", std::string("E")}});
   start();
   sim->configureImap(dm);
+  dm.SetAmb("max_contes", "5");
   for (store::DbfDataSet* table : dm.tables()) table->close();
   card("h31.12");
   EXPECT_EQ(orqdb({"send", folder(), "ped", "31"}), 0) << output.join('\n').toStdString();
@@ -93,9 +96,19 @@ TEST_F(OrqdbMailTest, SendAndReceiveInTheDesktopMailClientMode) {
   EXPECT_EQ(sim->received()[0]["subject"].toString(), "PEDIDO OFICIAL");
 
   sim->answer({"confirm", "31", "12", "--n-expe", "815"});
+  const auto lists = install.folder.path() / "listas";
+  std::filesystem::create_directories(lists);
+  test::writeFile(lists / "EstOfi.DAT", "41;T|830\r\n");
+  sim->drop("SETESTADO", {lists / "EstOfi.DAT"});
   sim->deliver("From: maria@orq-central.test\r\nSubject: BORRADO POR LA CLERK\r\n\r\nhola\r\n", "Trash", true);
   EXPECT_EQ(orqdb({"receive", folder()}), 0) << output.join('\n').toStdString();
   EXPECT_EQ(output.filter("Pedido Oficial 31 Recibido y en Trámite").size(), 1) << output.join('\n').toStdString();
+  EXPECT_EQ(output.filter("Estado de pedidos oficiales en ORQ Central al ").size(), 1) << "read from 2estofi.dat";
+  EXPECT_FALSE(exists("2estofi.dat"));
+  dm.ped->open();
+  showOfficial(41);
+  EXPECT_EQ((*dm.ped)["N_EXPE"].asInteger(), 830);
+  dm.ped->close();
   EXPECT_EQ(sim->mailboxCount(), 0) << "the answer left the inbox";
   dm.amb->open();
   std::vector<QString> trash;

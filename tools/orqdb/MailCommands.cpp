@@ -73,7 +73,9 @@ int receiveCommand(const Args& args) {
   const auto print = [](const QString& lines) { std::cout << lines.toStdString() << std::endl; };
   central::CentralStatus status(office.dm, {[] {}, print, [](const QString&) {},
                                             [&journal](const QString& line) { journal.AddLine(line); }});
-  office.mail.Answers.hooks().procesar_estado = [&status] { return status.procesar_estado({}); };
+  office.mail.Answers.hooks().procesar_estado = [&status](const QString& filePrefix) {
+    return status.procesar_estado({}, filePrefix);
+  };
   office.dm.ReceiveIfIdle();
   if (office.transport.DesktopMailClientMode) return office.mail.Desktop.lastRunCompleted() ? 0 : 1;
   const exchange::Reception::Counters& run = office.mail.Receiving.lastRun();
