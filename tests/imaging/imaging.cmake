@@ -46,6 +46,7 @@ gtest_discover_tests(scanner_tests)
 # The imaging windows over the SANE test backend.
 add_executable(imaging_windows_tests
   ${CMAKE_CURRENT_LIST_DIR}/ImagingWindowsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QualityWindowTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/WidgetTestMain.cpp
 )
 target_link_libraries(imaging_windows_tests orq_imaging_windows orq_test_support Qt6::Test)
