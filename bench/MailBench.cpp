@@ -5,7 +5,9 @@
 // beside the same client speaking the reception's protocol, a session per message.
 // Sending: one package with three attachments (ped.dat, card, documentation) built and sent
 // by enviar_pedido, beside a plain SMTP client sending the same MIME message (target: at
-// most twice its time). Prints a Markdown table.
+// most twice its time). The desktop-mail-client mode: the same N answers received over IMAP,
+// applied and moved to the trash by one run, beside a plain IMAP client that fetches and moves
+// them in one session (target: within twice its time). Prints a Markdown table.
 //   mail_bench [answers] [folder for the work files]
 #include <QCoreApplication>
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "bench/Measure.h"
 #include "bench/PlainMail.h"
+#include "exchange/ImapMailbox.h"
 #include "exchange/MailExchange.h"
 #include "requests/RequestRules.h"
 #include "tests/exchange/CentralSim.h"
@@ -64,12 +67,56 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-void run(const std::filesystem::path& folder, int answers) {
+// An installation in `folder` with requests 1 … count waiting for their answers.
+void installWaiting(const std::filesystem::path& folder, int count) {
+  std::filesystem::create_directories(folder);
   tools::installTables(folder, tools::InstallKind::Current);
-  {
-    dbf::Table ped(folder / "PED.DBF", dbf::OpenMode::Shared);
-    for (int n = 1; n <= answers + 1; ++n) plantOfficial(ped, n);
-  }
+  dbf::Table ped(folder / "PED.DBF", dbf::OpenMode::Shared);
+  for (int n = 1; n <= count; ++n) plantOfficial(ped, n);
+}
+
+struct DesktopTimes {
+  double reception, transport, plain;
+};
+
+// The desktop-mail-client mode's reception of `answers` answers over IMAP, its IMAP session
+// alone (list, fetch each, move all) and the plain IMAP client on the same number, in seconds.
+DesktopTimes desktopReception(const std::filesystem::path& folder, int answers, test::CentralSim& sim,
+                                           const std::string& message) {
+  installWaiting(folder, answers);
+  test::ScriptedPrompter prompter;
+  store::Tdm dm(folder, prompter);
+  require(dm.dmCreate(), "the data module did not start");
+  sim.configureImap(dm);
+  dm.MaxAnswers = answers;
+  exchange::TSMime transport(folder, true);
+  exchange::MailExchange mail(dm, transport, {}, {});
+  sim.fillMailbox(message, answers);
+  const double ours = seconds([&] { mail.Receiving.RecibirCorreo(); });
+  require(mail.Desktop.lastRunCompleted() && mail.Desktop.counter() == answers,
+          "the IMAP reception handled " + std::to_string(mail.Desktop.counter()) + " answers");
+  require(sim.mailboxCount() == 0, "the IMAP reception left messages in the inbox");
+  sim.fillMailbox(message, answers);
+  const double transportAlone = seconds([&] {
+    exchange::ImapMailbox mailbox(exchange::DesktopMailAccount::Load(dm));
+    std::vector<std::string> uids;
+    for (const auto& item : mailbox.inbox()) {
+      require(!mailbox.fetch(item.uid).empty(), "an empty message");
+      uids.push_back(item.uid);
+    }
+    mailbox.moveToTrash(uids);
+  });
+  require(sim.mailboxCount() == 0, "the IMAP session left messages in the inbox");
+  sim.fillMailbox(message, answers);
+  int moved = 0;
+  const double plain =
+      seconds([&] { moved = bench::plainImapFetchAndMove(sim.imap, "regional12", test::CentralSim::kPassword, "Trash"); });
+  require(moved == answers, "the plain IMAP client found " + std::to_string(moved) + " messages");
+  return {ours, transportAlone, plain};
+}
+
+void run(const std::filesystem::path& folder, int answers) {
+  installWaiting(folder, answers + 1);
   test::ScriptedPrompter prompter;
   store::Tdm dm(folder, prompter);
   require(dm.dmCreate(), "the data module did not start");
@@ -94,6 +141,8 @@ void run(const std::filesystem::path& folder, int answers) {
       seconds([&] { drained = bench::plainPop3OneSessionEach(sim.pop3, "regional12", test::CentralSim::kPassword); });
   require(drained == answers, "the plain client found " + std::to_string(drained) + " messages");
 
+  const DesktopTimes desktop = desktopReception(folder / "imap", answers, sim, message);
+
   const int request = answers + 1;
   test::writeTiff(folder / ("h" + std::to_string(request) + ".12"), {test::cardPage()});
   test::writeTiff(folder / ("d" + std::to_string(request) + ".12"), {test::a4GreyPage()});
@@ -113,6 +162,11 @@ void run(const std::filesystem::path& folder, int answers) {
   const double perMessageRate = answers / plainPerMessage;
   std::printf("| The plain client speaking the reception's protocol (log-in, STAT, TOP, LIST, RETR, DELE, QUIT per message) | — | %s (%.0f msg/s) | %.2f of the one-session throughput | — |\n",
               duration(plainPerMessage).c_str(), perMessageRate, perMessageRate / plainRate);
+  std::printf("| Desktop-mail-client mode: receive over IMAP, apply and move to the trash %d answers | %s (%.0f msg/s) | %s (%.0f msg/s, fetch and MOVE in one session) | %.2f× its time | ≤ 2× |\n",
+              answers, duration(desktop.reception).c_str(), answers / desktop.reception, duration(desktop.plain).c_str(),
+              answers / desktop.plain, desktop.reception / desktop.plain);
+  std::printf("| Its IMAP session alone (list, fetch each, mark read and move all), no MIME or answer work | %s (%.0f msg/s) | — | %.2f× the plain client's time | — |\n",
+              duration(desktop.transport).c_str(), answers / desktop.transport, desktop.transport / desktop.plain);
   const double send = median(sends), plainSend = median(plainSends);
   std::printf("| Build and send one package, 3 attachments (%zu KB message), median of %d | %s | %s | %.2f× its time | ≤ 2× |\n",
               raw.size() / 1024, kSends, duration(send).c_str(), duration(plainSend).c_str(), send / plainSend);

@@ -45,6 +45,17 @@ class Line {
       buffer_.append(chunk, size_t(n));
     }
   }
+  std::string take(size_t count) {
+    while (buffer_.size() < count) {
+      char chunk[65536];
+      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (n <= 0) throw std::runtime_error("connection closed");
+      buffer_.append(chunk, size_t(n));
+    }
+    std::string text = buffer_.substr(0, count);
+    buffer_.erase(0, count);
+    return text;
+  }
   std::string reply(const std::string& command, char expected) {
     if (!command.empty()) send(command + "\r\n");
     std::string text = until("\r\n");
@@ -65,7 +76,44 @@ int logIn(Line& pop3, const std::string& user, const std::string& password) {
   return std::stoi(pop3.reply("STAT", '+').substr(4));
 }
 
+// Sends a tagged IMAP command and reads up to its tagged OK; literals ({n}) are read whole.
+// Returns the untagged lines.
+std::string imapCommand(Line& imap, int& tag, const std::string& command) {
+  const std::string label = "a" + std::to_string(++tag);
+  imap.send(label + " " + command + "\r\n");
+  std::string untagged;
+  for (;;) {
+    std::string line = imap.until("\r\n");
+    if (line.size() > 2 && line[line.size() - 3] == '}') {
+      const size_t open = line.rfind('{');
+      line += imap.take(std::stoul(line.substr(open + 1, line.size() - 3 - open - 1)));
+    }
+    if (line.rfind(label + " ", 0) == 0) {
+      if (line.compare(label.size() + 1, 2, "OK") != 0) throw std::runtime_error(command + ": " + line);
+      return untagged;
+    }
+    untagged += line;
+  }
+}
+
 }  // namespace
+
+int plainImapFetchAndMove(int port, const std::string& user, const std::string& password, const std::string& folder) {
+  Line imap(port);
+  imap.until("\r\n");
+  int tag = 0;
+  imapCommand(imap, tag, "LOGIN " + user + " " + password);
+  const std::string selected = imapCommand(imap, tag, "SELECT INBOX");
+  const size_t exists = selected.find(" EXISTS");
+  const int count = std::stoi(selected.substr(selected.rfind("* ", exists) + 2));
+  for (int n = 1; n <= count; ++n) imapCommand(imap, tag, "FETCH " + std::to_string(n) + " BODY.PEEK[]");
+  if (count > 0) {
+    imapCommand(imap, tag, "STORE 1:* +FLAGS.SILENT (\\Seen)");
+    imapCommand(imap, tag, "MOVE 1:* " + folder);
+  }
+  imapCommand(imap, tag, "LOGOUT");
+  return count;
+}
 
 int plainPop3Drain(int port, const std::string& user, const std::string& password) {
   Line pop3(port);
