@@ -15,7 +15,9 @@ const QString kPython = "/usr/bin/python3";
 
 }  // namespace
 
-CentralSim::CentralSim(std::optional<Tls> tls) : tls_(std::move(tls)) { start(); }
+CentralSim::CentralSim(std::optional<Tls> tls, bool withoutMove) : tls_(std::move(tls)), withoutMove_(withoutMove) {
+  start();
+}
 
 CentralSim::~CentralSim() { stop(); }
 
@@ -25,6 +27,7 @@ void CentralSim::start() {
   if (tls_)
     arguments << "--tls-cert" << QString::fromStdString(tls_->certificate.string()) << "--tls-key"
               << QString::fromStdString(tls_->key.string());
+  if (withoutMove_) arguments << "--no-move";
   server_.setArguments(arguments);
   server_.setProcessChannelMode(QProcess::SeparateChannels);
   server_.start();

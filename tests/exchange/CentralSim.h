@@ -22,7 +22,8 @@ class CentralSim {
   struct Tls {
     std::filesystem::path certificate, key;
   };
-  explicit CentralSim(std::optional<Tls> tls = std::nullopt);
+  // `withoutMove`: the IMAP side does not offer MOVE.
+  explicit CentralSim(std::optional<Tls> tls = std::nullopt, bool withoutMove = false);
   ~CentralSim();
   CentralSim(const CentralSim&) = delete;
   CentralSim& operator=(const CentralSim&) = delete;
@@ -83,6 +84,7 @@ class CentralSim {
 
   TempFolder folder_;
   std::optional<Tls> tls_;
+  bool withoutMove_ = false;
   QProcess server_;
 };
 

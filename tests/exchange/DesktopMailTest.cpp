@@ -32,9 +32,9 @@ std::string confirmation(int number) {
 
 class DesktopMailTest : public MailFixture {
  protected:
-  void startDesktop(std::optional<test::CentralSim::Tls> tls = std::nullopt) {
+  void startDesktop(std::optional<test::CentralSim::Tls> tls = std::nullopt, bool withoutMove = false) {
     start(false);
-    sim = std::make_unique<test::CentralSim>(tls);
+    sim = std::make_unique<test::CentralSim>(tls, withoutMove);
     sim->configure(dm);
     sim->configureImap(dm);
     transport->DesktopMailClientMode = true;
@@ -59,9 +59,12 @@ class DesktopMailTest : public MailFixture {
   test::CentralSim* killOnce = nullptr;  // the server to kill at the first move of the progress bar
 };
 
-TEST_F(DesktopMailTest, UnreadAnswersOneRunAtATimeOtherMailUntouched) {
+// Run against a server with MOVE and one without it (COPY, \Deleted and UID EXPUNGE instead).
+class DesktopMailMoveTest : public DesktopMailTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DesktopMailMoveTest, UnreadAnswersOneRunAtATimeOtherMailUntouched) {
   for (int number : {5, 6, 7, 8}) plantOfficial(number, {{"C_EST", std::string("E")}});
-  startDesktop();
+  startDesktop(std::nullopt, GetParam());
   dm.MaxAnswers = 1;
   sim->deliver(centralMessage("CONFIRMO", confirmation(8)), {}, true);  // already read in the client
   for (int number : {5, 6, 7}) sim->deliver(centralMessage("CONFIRMO", confirmation(number)));
@@ -89,6 +92,9 @@ TEST_F(DesktopMailTest, UnreadAnswersOneRunAtATimeOtherMailUntouched) {
   EXPECT_EQ(describe(trash()), QStringList{"MI CORREO BORRADO (leído)"});
   EXPECT_EQ(describe(inbox()).size(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, DesktopMailMoveTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "SinMove" : "ConMove"; });
 
 TEST_F(DesktopMailTest, AnAttachmentNamedRespTiffIsSavedWithTheCounterAsTif) {
   for (int number : {5, 6, 7}) plantOfficial(number, {{"C_EST", std::string("E")}});

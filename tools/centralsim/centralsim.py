@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """centralsim: the central office, simulated, for the integration tests and the demo.
 
-  centralsim serve DIR [--delay SECONDS] [--user U --password P] [--watch-stdin] [--tls-cert PEM --tls-key PEM]
+  centralsim serve DIR [--delay SECONDS] [--user U --password P] [--watch-stdin] [--tls-cert PEM --tls-key PEM] [--no-move]
       starts the office mailbox (Dovecot, POP3 and IMAP), the central office's SMTP
       server, the office's own submission server (login required) and its web side (web.py) on
       loopback ports, prints "pop3=N imap=N imaps=N smtp=N submission=N web=N" (imaps 0 without
@@ -58,7 +58,7 @@ def serve(args):
     folder = os.path.abspath(args.dir)
     os.makedirs(folder, exist_ok=True)
     box = mailbox.Mailbox(folder, args.user, args.password, args.pop3_port, args.imap_port,
-                          (args.tls_cert, args.tls_key) if args.tls_cert else None)
+                          (args.tls_cert, args.tls_key) if args.tls_cert else None, args.no_move)
     box.start()
     smtp_port = args.smtp_port or mailbox.free_port()
     subjects = answers.Subjects()
@@ -167,6 +167,7 @@ def main():
     p.add_argument("--watch-stdin", action="store_true")
     p.add_argument("--tls-cert", help="PEM certificate of the mailbox: STARTTLS and an IMAPS port (imaps=N)")
     p.add_argument("--tls-key")
+    p.add_argument("--no-move", action="store_true", help="the IMAP side does not offer MOVE")
     p.set_defaults(run=serve)
     p = commands.add_parser("answer")
     p.add_argument("dir")

@@ -7,6 +7,7 @@ import json
 import os
 import re
 import threading
+import warnings
 
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
@@ -128,6 +129,8 @@ def start_submission(office, port, user, password):
         accepted = (isinstance(auth_data, LoginPassword) and auth_data.login.decode() == user
                     and auth_data.password.decode() == password)
         return AuthResult(success=accepted)
+    # The login travels in clear on loopback, as the tests want it; aiosmtpd warns of that.
+    warnings.filterwarnings("ignore", message="Requiring AUTH while not requiring TLS")
     controller = Controller(office, hostname="127.0.0.1", port=port, authenticator=authenticator,
                             auth_required=True, auth_require_tls=False)
     controller.start()
