@@ -112,6 +112,8 @@ void DesktopMailClient::RecibirOutlook() {
           journal("Mensaje \"" + item.subject + "\": " + QString::fromUtf8(e.what()));
         }
         if (saved == false) {
+          // The run ends here: what was handled stays read in the inbox, not deleted.
+          runBlocking([&] { mailbox->markRead(handledUids); });
           dm_.prompter().message("No se pudo grabar contestación. Pongase en contacto con soporte Técnico");
           return;
         }

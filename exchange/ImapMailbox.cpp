@@ -164,14 +164,19 @@ std::string ImapMailbox::fetch(const std::string& uid) {
   return raw;
 }
 
+void ImapMailbox::markRead(const std::vector<std::string>& uids) {
+  if (uids.empty()) return;
+  Session& s = *session_;
+  s.command("SELECT " + s.mailboxName(s.inbox->getFullPath()));
+  s.command("UID STORE " + uidSet(uids) + " +FLAGS.SILENT (\\Seen)");
+}
+
 std::vector<std::string> ImapMailbox::moveToTrash(const std::vector<std::string>& uids) {
   if (uids.empty()) return {};
   Session& s = *session_;
   const std::string set = uidSet(uids);
   const std::string trash = s.mailboxName(s.trashPath());
-  const std::string inbox = s.mailboxName(s.inbox->getFullPath());
-  s.command("SELECT " + inbox);
-  s.command("UID STORE " + set + " +FLAGS.SILENT (\\Seen)");
+  markRead(uids);
   if (s.connection()->hasCapability("MOVE")) return copiedUids(*s.command("UID MOVE " + set + " " + trash));
   const std::vector<std::string> moved = copiedUids(*s.command("UID COPY " + set + " " + trash));
   s.command("UID STORE " + set + " +FLAGS.SILENT (\\Deleted)");

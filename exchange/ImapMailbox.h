@@ -36,6 +36,8 @@ class ImapMailbox {
   std::vector<Summary> inbox();
   // The whole message, left unread.
   std::string fetch(const std::string& uid);
+  // Marks the messages read and leaves them in the inbox.
+  void markRead(const std::vector<std::string>& uids);
   // Marks the messages read and moves them to the trash folder, two commands back to back, so
   // that a handled message is either still unread in the inbox or read in the trash; returns
   // the UIDs they took there (empty when the server does not say).

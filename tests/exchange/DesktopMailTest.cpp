@@ -144,6 +144,22 @@ TEST_F(DesktopMailTest, AServerKilledMidRunLosesNoAnswerAndTheNextRunPicksUp) {
   EXPECT_EQ(describe(trash()), (QStringList{"CONFIRMO (leído)", "CONFIRMO (leído)"}));
 }
 
+TEST_F(DesktopMailTest, AnAnswerFileThatCannotBeWrittenEndsTheRunWithTheSupportMessage) {
+  for (int number : {5, 6}) plantOfficial(number, {{"C_EST", std::string("E")}});
+  startDesktop();
+  dm.MaxAnswers = 5;
+  for (int number : {5, 6}) sim->deliver(centralMessage("CONFIRMO", confirmation(number)));
+  std::filesystem::create_directories(file("2resp.dat") / "ocupado");  // where the second answer's file goes
+
+  client->RecibirOutlook();
+  EXPECT_EQ(install.prompter.shown,
+            std::vector<std::string>{"ORQ - Regional: No se pudo grabar contestación. Pongase en contacto con soporte Técnico"});
+  EXPECT_EQ(state(5), "T");
+  EXPECT_EQ(state(6), "E");
+  EXPECT_EQ(describe(inbox()), (QStringList{"CONFIRMO (leído)", "CONFIRMO"})) << "handled: read, not deleted";
+  EXPECT_TRUE(trash().empty());
+}
+
 TEST_F(DesktopMailTest, ASendSkipsMissingAttachmentsGoesThroughTheSubmissionLoginAndLeavesACopyInSent) {
   startDesktop();
   test::writeFile(file("ped.dat"), "[DATA]\r\nc_ped=1520\r\n");
