@@ -22,6 +22,8 @@ constexpr double kLowFlowCoherence = 0.05;
 // must come from periods of 6 to 12 pixels (the ridges of a finger at 500 ppi) for the flow to
 // count as clear. Leaving out the faster variation keeps noise from hiding the ridges.
 constexpr double kRidgePeriodShare = 0.5;
+// Share below which the window shows shading or a smear rather than ridges: no ridge flow.
+constexpr double kNoRidgePeriodShare = 0.15;
 // Share of the whole variation across the ridges below which a block shows noise rather than
 // ridges (noise spreads evenly over all periods: 2 to 4 cycles of 24 hold a quarter of it).
 constexpr double kNoiseRidgeShare = 0.5;
@@ -194,7 +196,7 @@ BlockMaps AnalizarFlujo(const GreyImage& image) {
     const size_t blockCount = static_cast<size_t>(maps.columns) * maps.rows;
     maps.direction.assign(blockCount, kNoDirection);
     maps.lowContrast.assign(blockCount, 1);
-    maps.lowFlow.assign(blockCount, 1);
+    maps.lowFlow.assign(blockCount, kNoRidgeFlow);
     maps.highCurvature.assign(blockCount, 0);
 
     const std::vector<GradientSums> gradients = blockGradients(image, maps.columns, maps.rows);
@@ -231,8 +233,13 @@ BlockMaps AnalizarFlujo(const GreyImage& image) {
                 maps.direction[i] = kNoDirection;
                 continue;
             }
-            maps.lowFlow[i] = coherence < kLowFlowCoherence || profile.periodShare < kRidgePeriodShare ||
-                              profile.ridgeShare < kNoiseRidgeShare;
+            if (profile.periodShare < kNoRidgePeriodShare)
+                maps.lowFlow[i] = kNoRidgeFlow;
+            else if (coherence < kLowFlowCoherence || profile.periodShare < kRidgePeriodShare ||
+                     profile.ridgeShare < kNoiseRidgeShare)
+                maps.lowFlow[i] = kUnclearRidgeFlow;
+            else
+                maps.lowFlow[i] = kClearRidgeFlow;
         }
     }
     markHighCurvature(maps);
