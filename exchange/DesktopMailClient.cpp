@@ -46,6 +46,7 @@ bool DesktopMailClient::saveAttachments(const std::string& raw) {
     if (!part.attachment) continue;
     const std::optional<QString> name = SafeAttachmentName(part.filename);
     if (!name) continue;
+    // The name in lower case; the folder keeps its own (case counts on this system).
     QString target = (prefix + *name).toLower();
     if (IsProgramFile(folder, target)) continue;
     bool saved = false;
@@ -60,14 +61,20 @@ bool DesktopMailClient::saveAttachments(const std::string& raw) {
 }
 
 int DesktopMailClient::dispatch(const QString& subject) {
+  // Each test on its own, in this order; every operation run counts, whatever it returns.
   int run = 0;
-  if (subject == dm_.GetAmb("x_msgexp")) ++run, answers_.procesar_contestacion();
-  if (subject == "CONFIRMO") ++run, answers_.procesar_confirmacion();
-  if (subject == dm_.GetAmb("x_msgexpp") || subject == dm_.GetAmb("x_msgconfp")) ++run, answers_.procesar_contestacion_p();
-  if (subject == "SETESTADO") ++run, answers_.procesar_estado();
-  if (subject == "RECHAZO" && (++run, !answers_.procesar_rechazo()))
-    dm_.prompter().message("ERROR: No se pudo procesar un rechazo");
-  if (subject == "RECHAZOP" && (++run, !answers_.procesar_rechazo_p()))
+  const auto operation = [&run](bool applies, const std::function<bool()>& apply) {
+    if (!applies) return true;
+    ++run;
+    return apply();
+  };
+  operation(subject == dm_.GetAmb("x_msgexp"), [this] { return answers_.procesar_contestacion(); });
+  operation(subject == "CONFIRMO", [this] { return answers_.procesar_confirmacion(); });
+  operation(subject == dm_.GetAmb("x_msgexpp") || subject == dm_.GetAmb("x_msgconfp"),
+            [this] { return answers_.procesar_contestacion_p(); });
+  operation(subject == "SETESTADO", [this] { return answers_.procesar_estado(); });
+  if (!operation(subject == "RECHAZO", [this] { return answers_.procesar_rechazo(); }) ||
+      !operation(subject == "RECHAZOP", [this] { return answers_.procesar_rechazo_p(); }))
     dm_.prompter().message("ERROR: No se pudo procesar un rechazo");
   return run;
 }

@@ -147,20 +147,25 @@ void sendOverSmtp(const ServerAddress& server, const QString& envelopeSender, co
   properties["transport.smtp.options.need-authentication"] = false;
   auto transport = session->getTransport(serverUrl("smtp", server));
   transport->setTimeoutHandlerFactory(readTimeOutFactory());
+  sendThrough(*transport, envelopeSender, recipients, raw, progress);
+}
+
+void sendThrough(vmime::net::transport& transport, const QString& envelopeSender, const QStringList& recipients,
+                 const std::string& raw, vmime::utility::progressListener* progress) {
   vmime::mailboxList to;
   for (const QString& address : recipients) to.appendMailbox(std::make_shared<vmime::mailbox>(toUtf8(address.trimmed())));
-  transport->connect();
+  transport.connect();
   try {
     vmime::utility::inputStreamStringAdapter in(raw);
-    transport->send(vmime::mailbox(toUtf8(envelopeSender)), to, in, raw.size(), progress);
+    transport.send(vmime::mailbox(toUtf8(envelopeSender)), to, in, raw.size(), progress);
   } catch (...) {
     try {
-      transport->disconnect();
+      transport.disconnect();
     } catch (const vmime::exception&) {
     }
     throw;
   }
-  transport->disconnect();
+  transport.disconnect();
 }
 
 QString causeOf(const std::exception& error) {

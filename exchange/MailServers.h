@@ -52,6 +52,11 @@ class Pop3Link {
 void sendOverSmtp(const ServerAddress& server, const QString& envelopeSender, const QStringList& recipients,
                   const std::string& raw, vmime::utility::progressListener* progress);
 
+// Sends one generated message over a transport set up by the caller: connects, sends and
+// disconnects (also after a failure, which is then thrown).
+void sendThrough(vmime::net::transport& transport, const QString& envelopeSender, const QStringList& recipients,
+                 const std::string& raw, vmime::utility::progressListener* progress);
+
 // The address of a server for the library; a port out of range is refused.
 vmime::utility::url serverUrl(const char* protocol, const ServerAddress& server);
 // Reads that wait longer than a minute for the server fail.

@@ -26,20 +26,7 @@ void SubmitMessage(const DesktopMailAccount& account, const QStringList& recipie
   transport->setTimeoutHandlerFactory(mime::readTimeOutFactory());
   if (account.submissionSecurity != MailSecurity::None)
     transport->setCertificateVerifier(ServerCertificateVerifier(account.caFile));
-  vmime::mailboxList to;
-  for (const QString& recipient : recipients) to.appendMailbox(std::make_shared<vmime::mailbox>(mime::toUtf8(recipient)));
-  transport->connect();
-  try {
-    vmime::utility::inputStreamStringAdapter in(raw);
-    transport->send(vmime::mailbox(mime::toUtf8(account.address)), to, in, raw.size());
-  } catch (...) {
-    try {
-      transport->disconnect();
-    } catch (const vmime::exception&) {
-    }
-    throw;
-  }
-  transport->disconnect();
+  mime::sendThrough(*transport, account.address, recipients, raw, nullptr);
 }
 
 }  // namespace orq::exchange
