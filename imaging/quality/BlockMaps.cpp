@@ -22,6 +22,9 @@ constexpr double kLowFlowCoherence = 0.05;
 // must come from periods of 6 to 12 pixels (the ridges of a finger at 500 ppi) for the flow to
 // count as clear. Leaving out the faster variation keeps noise from hiding the ridges.
 constexpr double kRidgePeriodShare = 0.5;
+// Share from which a coherent window whose ridges fall a little short of that shows nearly clear
+// flow (coarse or shaded ridges), whatever its noise.
+constexpr double kNearlyClearPeriodShare = 0.4;
 // Share below which the window shows shading or a smear rather than ridges: no ridge flow.
 constexpr double kNoRidgePeriodShare = 0.15;
 // Share of the whole variation across the ridges below which a block shows noise rather than
@@ -235,6 +238,9 @@ BlockMaps AnalizarFlujo(const GreyImage& image) {
             }
             if (profile.periodShare < kNoRidgePeriodShare)
                 maps.lowFlow[i] = kNoRidgeFlow;
+            else if (coherence >= kLowFlowCoherence && profile.periodShare >= kNearlyClearPeriodShare &&
+                     profile.periodShare < kRidgePeriodShare)
+                maps.lowFlow[i] = kNearlyClearRidgeFlow;
             else if (coherence < kLowFlowCoherence || profile.periodShare < kRidgePeriodShare ||
                      profile.ridgeShare < kNoiseRidgeShare)
                 maps.lowFlow[i] = kUnclearRidgeFlow;

@@ -1,6 +1,6 @@
 // The quality map: background (low contrast, no ridges to follow, and the blocks on the image's edge, whose window
 // runs off the image) is level 0; a block whose grey levels vary but not at ridge periods is
-// level 1; unclear flow or sharp curvature lowers a block; and a block
+// level 1; unclear or nearly clear flow and sharp curvature lower a block; and a block
 // can be no better than its distance, in blocks, to the nearest background block, up to 3, so
 // the rim of the print grades low.
 #include "imaging/quality/QualityMap.h"
@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kNoFlowLevel = 1;
 constexpr int kUnclearFlowLevel = 2;
+constexpr int kNearlyClearFlowLevel = 3;
 constexpr int kSharpCurvatureLevel = 3;
 
 }  // namespace
@@ -28,6 +29,7 @@ QualityMap CalcularMapaCalidad(const BlockMaps& maps) {
             int level = 4;
             if (maps.highCurvature[i]) level = std::min(level, kSharpCurvatureLevel);
             if (maps.lowFlow[i] == kUnclearRidgeFlow) level = std::min(level, kUnclearFlowLevel);
+            if (maps.lowFlow[i] == kNearlyClearRidgeFlow) level = std::min(level, kNearlyClearFlowLevel);
             if (maps.lowFlow[i] == kNoRidgeFlow) level = std::min(level, kNoFlowLevel);
             map.level[i] = static_cast<uint8_t>(level);
         }
