@@ -5,6 +5,7 @@
 #include <vmime/contentTypeField.hpp>
 
 #include "exchange/MimeShape.h"
+#include "exchange/MimeSimpleMultipart.h"
 
 namespace orq::exchange::mime {
 namespace {
@@ -134,6 +135,7 @@ QString partText(const MessagePart& part) {
 
 std::shared_ptr<vmime::message> parseMessage(const std::string& raw) {
   if (const QString refusal = MessageShapeRefusal(raw); !refusal.isEmpty()) throw std::runtime_error(refusal.toStdString());
+  if (auto message = parseSimpleMultipart(raw)) return message;
   auto message = std::make_shared<vmime::message>();
   message->parse(raw);
   return message;
