@@ -1,6 +1,9 @@
 // Case-insensitive look-up of a file name in one folder.
 #include "base/FolderFile.h"
 
+#include <dirent.h>
+
+#include <memory>
 #include <system_error>
 
 namespace orq {
@@ -42,10 +45,13 @@ std::filesystem::path folderFile(const std::filesystem::path& folder, std::strin
   const fs::path given = folder / fs::path(std::string(name));
   std::error_code ec;
   if (fs::exists(given, ec)) return given;
-  const fs::path dir = folder.empty() ? fs::path(".") : folder;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string candidate = it->path().filename().string();
-    if (equalsNoCase(candidate, name)) return folder / candidate;
+  // Read with readdir: the names are compared where they lie, with no path built per entry (a
+  // folder of thousands of files is scanned for every new file the reception writes).
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
+  if (!dir) return given;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string_view candidate = entry->d_name;
+    if (candidate != "." && candidate != ".." && equalsNoCase(candidate, name)) return folder / candidate;
   }
   return given;
 }
