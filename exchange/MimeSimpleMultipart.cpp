@@ -1,5 +1,6 @@
 #include "exchange/MimeSimpleMultipart.h"
 
+#include <cstring>
 #include <vmime/contentTypeField.hpp>
 
 #include "exchange/MimeShape.h"
@@ -9,11 +10,14 @@ namespace {
 
 constexpr std::string_view kCrlf = "\r\n";
 
-// True when every CR is followed by LF and every LF follows a CR.
+// True when every CR is followed by LF and every LF follows a CR (memchr: one fast pass each).
 bool onlyCrlfLineEnds(std::string_view text) {
-  for (size_t at = text.find_first_of("\r\n"); at != std::string_view::npos; at = text.find_first_of("\r\n", at + 2)) {
-    if (text[at] != '\r' || at + 1 >= text.size() || text[at + 1] != '\n') return false;
-  }
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)))); ++at)
+    if (at == begin || at[-1] != '\r') return false;
+  for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\r', size_t(end - at)))); ++at)
+    if (at + 1 == end || at[1] != '\n') return false;
   return true;
 }
 
