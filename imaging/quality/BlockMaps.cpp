@@ -15,13 +15,13 @@ namespace {
 // Blocks on each side of a block whose pixels join its analysis window.
 constexpr int kWindowBlocks = 1;
 // Grey-level spread (between the 10th and 90th percentile) below which a window is background.
-constexpr int kLowContrastSpread = 12;
+constexpr int kLowContrastSpread = 14;
 // Coherence of the gradients below which a block has no clear ridge flow.
 constexpr double kLowFlowCoherence = 0.05;
 // Share of the slow grey-level variation across the ridges (periods of 6 pixels and more) that
 // must come from periods of 6 to 12 pixels (the ridges of a finger at 500 ppi) for the flow to
 // count as clear. Leaving out the faster variation keeps noise from hiding the ridges.
-constexpr double kRidgePeriodShare = 0.5;
+constexpr double kRidgePeriodShare = 0.48;
 // Share from which a coherent window whose ridges fall a little short of that shows nearly clear
 // flow (coarse or shaded ridges), whatever its noise.
 constexpr double kNearlyClearPeriodShare = 0.4;

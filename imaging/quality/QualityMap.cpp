@@ -34,7 +34,9 @@ QualityMap CalcularMapaCalidad(const BlockMaps& maps) {
             map.level[i] = static_cast<uint8_t>(level);
         }
     }
-    // Each pass caps the blocks next to a block below the pass's level.
+    // Each pass caps the blocks next to a block below the pass's level. The first pass, which
+    // marks the rim of the print, looks only at the four side neighbours: a block touching the
+    // background by a corner alone still has its ridges whole.
     for (int cap = 1; cap <= 3; ++cap) {
         std::vector<uint8_t> capped = map.level;
         for (int row = 0; row < map.rows; ++row)
@@ -44,7 +46,8 @@ QualityMap CalcularMapaCalidad(const BlockMaps& maps) {
                 bool nearBackground = false;
                 for (int r = std::max(0, row - 1); r <= std::min(map.rows - 1, row + 1); ++r)
                     for (int c = std::max(0, column - 1); c <= std::min(map.columns - 1, column + 1); ++c)
-                        nearBackground = nearBackground || map.at(c, r) < cap;
+                        if (cap > 1 || r == row || c == column)
+                            nearBackground = nearBackground || map.at(c, r) < cap;
                 if (nearBackground) level = static_cast<uint8_t>(cap);
             }
         map.level = std::move(capped);

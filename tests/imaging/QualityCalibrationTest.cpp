@@ -54,7 +54,7 @@ TEST(NfiqCalibration, GradesTrackTheReferenceGrader) {
   std::printf("grades: %.0f %% exact, %.0f %% within one\n", 100 * exact / count, 100 * withinOne / count);
   // Floors a little under what the grader reaches today, to catch a step that breaks it.
   EXPECT_GE(exact / count, 0.74);
-  EXPECT_GE(withinOne / count, 0.88);
+  EXPECT_GE(withinOne / count, 0.91);
 }
 
 }  // namespace
