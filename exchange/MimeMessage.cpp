@@ -4,6 +4,7 @@
 #include <vmime/contentDispositionField.hpp>
 #include <vmime/contentTypeField.hpp>
 
+#include "exchange/CleanBase64.h"
 #include "exchange/MimeShape.h"
 #include "exchange/MimeSimpleMultipart.h"
 
@@ -116,6 +117,7 @@ std::string partBytes(const MessagePart& part) {
   // works a byte at a time through its streams); every other encoding by the library.
   if (contents->isEncoded() && contents->getEncoding().getName() == vmime::encodingTypes::BASE64) {
     contents->extractRaw(out);
+    if (std::optional<std::string> clean = decodeCleanBase64(bytes)) return std::move(*clean);
     return QByteArray::fromBase64(QByteArray::fromStdString(bytes)).toStdString();
   }
   contents->extract(out);

@@ -8,6 +8,7 @@ target_compile_definitions(orq_test_centralsim PRIVATE
 
 add_executable(exchange_tests
   ${CMAKE_CURRENT_LIST_DIR}/AnswerFilesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CleanBase64Test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MimeShapeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MimeSimpleMultipartTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PackageTest.cpp
