@@ -25,8 +25,8 @@ std::optional<std::string> decodeCleanBase64(std::string_view text) {
   while (end > 0 && kValues[uint8_t(text[end - 1])] == kLineEnd) --end;
   int padding = 0;
   while (end > 0 && text[end - 1] == '=' && padding < 2) --end, ++padding;
-  std::string bytes;
-  bytes.reserve(text.size() / 4 * 3);
+  std::string bytes(text.size() / 4 * 3 + 3, '\0');
+  char* out = bytes.data();
   uint32_t group = 0;
   int letters = 0;
   for (size_t i = 0; i < end; ++i) {
@@ -35,20 +35,21 @@ std::optional<std::string> decodeCleanBase64(std::string_view text) {
     if (value == kOther) return std::nullopt;
     group = group << 6 | value;
     if (++letters == 4) {
-      bytes += char(group >> 16);
-      bytes += char(group >> 8);
-      bytes += char(group);
+      *out++ = char(group >> 16);
+      *out++ = char(group >> 8);
+      *out++ = char(group);
       group = 0;
       letters = 0;
     }
   }
   if ((letters + padding) % 4 != 0 || (padding > 0 && letters == 0)) return std::nullopt;
   if (letters == 3) {
-    bytes += char(group >> 10);
-    bytes += char(group >> 2);
+    *out++ = char(group >> 10);
+    *out++ = char(group >> 2);
   } else if (letters == 2) {
-    bytes += char(group >> 4);
+    *out++ = char(group >> 4);
   }
+  bytes.resize(size_t(out - bytes.data()));
   return bytes;
 }
 

@@ -136,8 +136,9 @@ QString partText(const MessagePart& part) {
 }
 
 std::shared_ptr<vmime::message> parseMessage(const std::string& raw) {
-  if (const QString refusal = MessageShapeRefusal(raw); !refusal.isEmpty()) throw std::runtime_error(refusal.toStdString());
-  if (auto message = parseSimpleMultipart(raw)) return message;
+  const MessageShape shape = ScanMessageShape(raw);
+  if (const QString refusal = MessageShapeRefusal(shape); !refusal.isEmpty()) throw std::runtime_error(refusal.toStdString());
+  if (auto message = parseSimpleMultipart(raw, shape)) return message;
   auto message = std::make_shared<vmime::message>();
   message->parse(raw);
   return message;

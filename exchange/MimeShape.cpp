@@ -271,8 +271,9 @@ class ShapeScan {
 
 MessageShape ScanMessageShape(std::string_view raw) { return ShapeScan().run(raw); }
 
-QString MessageShapeRefusal(std::string_view raw) {
-  const MessageShape shape = ScanMessageShape(raw);
+QString MessageShapeRefusal(std::string_view raw) { return MessageShapeRefusal(ScanMessageShape(raw)); }
+
+QString MessageShapeRefusal(const MessageShape& shape) {
   if (shape.depth > kMostNestingLevels)
     return QString("El mensaje tiene partes MIME anidadas en más de %1 niveles: no se lee").arg(kMostNestingLevels);
   if (shape.parts > kMostParts || shape.multipartFields > kMostParts || shape.dashLines > kMostDashLines)

@@ -49,5 +49,6 @@ MessageShape ScanMessageShape(std::string_view raw);
 
 // Empty when the message may be parsed; otherwise why it is refused.
 QString MessageShapeRefusal(std::string_view raw);
+QString MessageShapeRefusal(const MessageShape& shape);
 
 }  // namespace orq::exchange::mime

@@ -43,8 +43,7 @@ std::shared_ptr<vmime::bodyPart> partOf(std::string_view text) {
 
 }  // namespace
 
-std::shared_ptr<vmime::message> parseSimpleMultipart(std::string_view raw) {
-  const MessageShape shape = ScanMessageShape(raw);
+std::shared_ptr<vmime::message> parseSimpleMultipart(std::string_view raw, const MessageShape& shape) {
   if (shape.depth != 1 || shape.multipartFields != 1 || !onlyCrlfLineEnds(raw)) return nullptr;
   const size_t headerEnd = raw.find("\r\n\r\n");
   if (headerEnd == std::string_view::npos || raw.substr(0, 2) == kCrlf) return nullptr;

@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vmime/vmime.hpp>
 
+#include "exchange/MimeShape.h"
+
 namespace orq::exchange::mime {
 
 // The message as the library would read it, or null when its shape is not the plain one: a
 // single multipart level with a boundary parameter, CRLF line ends only, every line that
 // starts with "--" and the boundary being exactly a delimiter, a closing delimiter last, and a
-// Content-Type field in every part.
-std::shared_ptr<vmime::message> parseSimpleMultipart(std::string_view raw);
+// Content-Type field in every part. `shape` is the message's (ScanMessageShape).
+std::shared_ptr<vmime::message> parseSimpleMultipart(std::string_view raw, const MessageShape& shape);
 
 }  // namespace orq::exchange::mime

@@ -48,7 +48,7 @@ TEST(SimpleMultipart, ReadsAsTheLibraryReadsTheWholeMessage) {
                 part("Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: binary", "\x01\x02")})},
   };
   for (const auto& [what, raw] : cases) {
-    const auto quick = parseSimpleMultipart(raw);
+    const auto quick = parseSimpleMultipart(raw, ScanMessageShape(raw));
     ASSERT_TRUE(quick) << what;
     auto library = std::make_shared<vmime::message>();
     library->parse(raw);
@@ -88,7 +88,7 @@ TEST(SimpleMultipart, LessPlainShapesLeftToTheLibrary) {
       {"one part", "Subject: CONFIRMO\r\nContent-Type: text/plain\r\n\r\nhola\r\n"},
   };
   for (const auto& [what, raw] : cases) {
-    EXPECT_FALSE(parseSimpleMultipart(raw)) << what;
+    EXPECT_FALSE(parseSimpleMultipart(raw, ScanMessageShape(raw))) << what;
     EXPECT_NO_THROW(parseMessage(raw)) << what;
   }
 }
