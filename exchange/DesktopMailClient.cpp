@@ -25,6 +25,21 @@ bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
   return bool(out);
 }
 
+// A mailbox session ends with network traffic (CLOSE, LOGOUT): it is torn down on a worker
+// thread like every other call on it, while the window repaints, never on the window's thread.
+struct EndOffWindowThread {
+  void operator()(ImapMailbox* mailbox) const {
+    runBlocking([mailbox] { delete mailbox; });
+  }
+};
+using OpenMailbox = std::unique_ptr<ImapMailbox, EndOffWindowThread>;
+
+OpenMailbox openMailbox(const DesktopMailAccount& account) {
+  OpenMailbox mailbox;
+  runBlocking([&] { mailbox.reset(new ImapMailbox(account)); });
+  return mailbox;
+}
+
 }  // namespace
 
 DesktopMailClient::DesktopMailClient(store::Tdm& dm, AnswerProcessing& answers, Reception& reception,
@@ -82,9 +97,9 @@ int DesktopMailClient::dispatch(const QString& subject) {
 void DesktopMailClient::RecibirOutlook() {
   completed_ = false;
   BusyCursor busy;
-  std::unique_ptr<ImapMailbox> mailbox;
+  OpenMailbox mailbox;
   try {
-    runBlocking([&] { mailbox = std::make_unique<ImapMailbox>(account()); });
+    mailbox = openMailbox(account());
   } catch (const std::exception& e) {
     journal("Error al conectarse al buzón de correo (IMAP): " + ServerFailureText(e));
     return;
@@ -154,9 +169,8 @@ bool DesktopMailClient::SendByOutlook(const QString& recipients, const QString& 
     const std::filesystem::path path = folderFile(dm_.folder(), name.toStdString());
     if (std::filesystem::is_regular_file(path)) outgoing.attachmentPaths << QString::fromStdString(path.string());
   }
-  std::unique_ptr<ImapMailbox> mailbox;
   try {
-    runBlocking([&] { mailbox = std::make_unique<ImapMailbox>(account); });
+    const OpenMailbox mailbox = openMailbox(account);
     const std::string raw = ComposeMessage(outgoing);
     runBlocking([&] { SubmitMessage(account, EnvelopeRecipients(outgoing), raw); });
     // Sent: a copy that does not reach the sent folder is only reported.

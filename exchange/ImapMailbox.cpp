@@ -57,11 +57,16 @@ std::string uidSet(const std::vector<std::string>& uids) {
 
 }  // namespace
 
+// The store is declared after its folders so that it goes first. A folder that goes while its
+// store lives closes itself, and when that close fails on a connection that is over, the
+// library leaves the folder on the store's list of folders, which the store then walks when it
+// goes (freed memory). A store that goes first tells its folders and forgets them.
 struct ImapMailbox::Session {
   DesktopMailAccount account;
   std::shared_ptr<vmime::net::session> session;
-  std::shared_ptr<vmime::net::imap::IMAPStore> store;
+  std::vector<std::shared_ptr<vmime::net::folder>> openedFolders;  // besides the inbox
   std::shared_ptr<vmime::net::folder> inbox;
+  std::shared_ptr<vmime::net::imap::IMAPStore> store;
   vmime::net::folder::path trash, sent;
   bool trashKnown = false, sentKnown = false;
 
@@ -148,6 +153,9 @@ ImapMailbox::ImapMailbox(const DesktopMailAccount& account) : session_(std::make
 ImapMailbox::~ImapMailbox() {
   try {
     if (session_->inbox && session_->inbox->isOpen()) session_->inbox->close(false);
+  } catch (...) {
+  }
+  try {
     if (session_->store && session_->store->isConnected()) session_->store->disconnect();
   } catch (...) {
   }
@@ -199,7 +207,7 @@ void ImapMailbox::purgeFromTrash(const std::vector<std::string>& trashUids) {
 
 void ImapMailbox::appendToSent(const std::string& raw) {
   Session& s = *session_;
-  auto sent = s.store->getFolder(s.sentPath());
+  auto sent = s.openedFolders.emplace_back(s.store->getFolder(s.sentPath()));
   sent->open(vmime::net::folder::MODE_READ_WRITE);
   vmime::utility::inputStreamStringAdapter in(raw);
   sent->addMessage(in, raw.size(), vmime::net::message::FLAG_SEEN);
@@ -207,7 +215,7 @@ void ImapMailbox::appendToSent(const std::string& raw) {
 }
 
 std::vector<ImapMailbox::Summary> ImapMailbox::folder(const QString& name) {
-  auto folder = session_->store->getFolder(session_->pathOf(name));
+  auto folder = session_->openedFolders.emplace_back(session_->store->getFolder(session_->pathOf(name)));
   folder->open(vmime::net::folder::MODE_READ_ONLY);
   auto summaries = session_->list(*folder);
   folder->close(false);
