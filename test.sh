@@ -17,6 +17,7 @@ ctest --test-dir build --output-on-failure --timeout 600 -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORQ_WERROR=ON -DORQ_SANITIZE=ON -DORQ_BENCH=OFF >/dev/null
 ninja -C build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan-suppressions.txt" \
   ctest --test-dir build-asan --output-on-failure --timeout 600 -j "$jobs"
 
 if [ -x fuzz/run.sh ]; then
