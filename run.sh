@@ -35,7 +35,8 @@ central=build/centralsim-demo
 central_pid=$!
 trap 'kill "$central_pid" 2>/dev/null; wait "$central_pid" 2>/dev/null' EXIT
 for _ in $(seq 100); do grep -q smtp= "$central/ports" 2>/dev/null && break; sleep 0.1; done
-read -r pop3 _ smtp web < <(sed 's/[a-z0-9]*=//g' "$central/ports")
+central_port() { grep -o "\b$1=[0-9]*" "$central/ports" | cut -d= -f2; }
+pop3=$(central_port pop3) smtp=$(central_port smtp) web=$(central_port web)
 password=$(/usr/bin/python3 -c 'print(bytes(255 - b for b in b"clave").decode("cp1252"))')
 for setting in "pop3Name=127.0.0.1" "pop3Port=$pop3" "pop3User=regional12" "pop3PwdE=$password" \
                "smtpName=127.0.0.1" "smtpPort=$smtp" "userEmail=regional12@orq-central.test" \
