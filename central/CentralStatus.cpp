@@ -181,18 +181,13 @@ void CentralStatus::move(store::DataSet& requests, const QString& kind, int numb
   if (!fromStates.contains(requests["C_EST"].asString())) return;
   bool isNumber = false;
   const int file = fileNumber.trimmed().toInt(&isNumber);
-  dm_.ProgramSaving = true;
-  const auto saved = qScopeGuard([this] { dm_.ProgramSaving = false; });
-  requests.edit();
   try {
-    dm_.PostPermitted = true;
-    requests["C_EST"].setValue(state);
-    if (isNumber && file > 0) requests["N_EXPE"].setValue(file);
-    if (!result.isNull()) requests["C_RES"].setValue(result);
-    requests.post();
-  } catch (...) {
-    dm_.PostPermitted = false;
-    if (requests.state() != store::DataSetState::Browse) requests.cancel();
+    dm_.SaveByProgram(requests, [&] {
+      requests["C_EST"].setValue(state);
+      if (isNumber && file > 0) requests["N_EXPE"].setValue(file);
+      if (!result.isNull()) requests["C_RES"].setValue(result);
+    });
+  } catch (...) {  // a refused save leaves the request as it was
   }
 }
 

@@ -1,7 +1,6 @@
 #include "exchange/AnswerProcessing.h"
 
 #include <QFile>
-#include <QScopeGuard>
 
 #include "base/Clock.h"
 #include "base/FolderFile.h"
@@ -75,16 +74,9 @@ bool AnswerProcessing::apply(DataSet& requests, const std::function<void()>& cha
     std::filesystem::copy_file(file(kImage), staged, std::filesystem::copy_options::overwrite_existing, failed);
     if (failed) return false;
   }
-  dm_.ProgramSaving = true;
-  const auto saved = qScopeGuard([this] { dm_.ProgramSaving = false; });
-  requests.edit();
   try {
-    dm_.PostPermitted = true;
-    change();
-    requests.post();
+    dm_.SaveByProgram(requests, change);
   } catch (...) {
-    dm_.PostPermitted = false;
-    if (requests.state() != store::DataSetState::Browse) requests.cancel();
     if (!staged.empty()) std::filesystem::remove(staged);
     return false;
   }

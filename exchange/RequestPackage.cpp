@@ -1,7 +1,6 @@
 #include "exchange/RequestPackage.h"
 
 #include <QFile>
-#include <QScopeGuard>
 
 #include "base/FolderFile.h"
 #include "exchange/PackageFile.h"
@@ -97,20 +96,11 @@ bool RequestPackage::refuse(const QString& text) {
 }
 
 bool RequestPackage::markSent(DataSet& requests, bool official) {
-  dm_.ProgramSaving = true;
-  const auto saved = qScopeGuard([this] { dm_.ProgramSaving = false; });
-  requests.edit();
-  try {
-    dm_.PostPermitted = true;
+  dm_.SaveByProgram(requests, [&] {
     if (official) requests["M_ENVIADO"].setValue(true);
     requests["C_EST"].setValue("E");
-    requests.post();
-    return true;
-  } catch (...) {
-    dm_.PostPermitted = false;
-    if (requests.state() != store::DataSetState::Browse) requests.cancel();
-    throw;
-  }
+  });
+  return true;
 }
 
 bool RequestPackage::enviar_pedido() {

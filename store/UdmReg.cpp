@@ -1,6 +1,7 @@
 // The data module's life: start-up in its eleven steps, the reception timer, the end.
 #include "store/UdmReg.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <chrono>
 #include <filesystem>
@@ -218,6 +219,21 @@ void Tdm::TimerTick() {
     return;
   }
   ReceiveIfIdle();
+}
+
+void Tdm::SaveByProgram(DataSet& requests, const std::function<void()>& change) {
+  ProgramSaving = true;
+  const auto saved = qScopeGuard([this] { ProgramSaving = false; });
+  requests.edit();
+  try {
+    PostPermitted = true;
+    change();
+    requests.post();
+  } catch (...) {
+    PostPermitted = false;
+    if (requests.state() != DataSetState::Browse) requests.cancel();
+    throw;
+  }
 }
 
 bool Tdm::OpenDocument(const QString& path) {

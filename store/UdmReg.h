@@ -97,6 +97,10 @@ class Tdm : public QObject {
   static QString Complement(const QString& text);
   static QString ReplaceText(const QString& source, const QString& pattern, const QString& replacement, int flags);
   bool IsEditingRequest() const;
+  // The program's own save of the current request (marked sent, an answer or a state list
+  // applied): `change` sets its fields between edit and post, with ProgramSaving on. A refused
+  // or failed save is cancelled and rethrown; the record stays as it was.
+  void SaveByProgram(DataSet& requests, const std::function<void()>& change);
   void ReceiveIfIdle();
   void TimerTick();
   bool OpenDocument(const QString& path);
