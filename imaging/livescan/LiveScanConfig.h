@@ -1,0 +1,50 @@
+// The live-scan settings: the kind of capture, image orientation and automatic advance in
+// the settings table `amb`, and the live-scan folder with the selected device definition in
+// LiveScan.INI of the program folder. A device definition is an .INI file of the live-scan
+// folder whose section "Config" has a Titulo; it names the external capture and
+// configuration programs. The configuration window edits these; the capture and
+// verification windows read them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+
+namespace orq::store { class Tdm; }
+
+namespace orq::imaging {
+
+struct DeviceDefinition {
+  QString titulo;   // shown in "Programa Externo:"
+  QString archivo;  // file name of the .INI in the live-scan folder
+};
+
+class LiveScanConfig {
+ public:
+  // Reads everything now; `programFolder` holds LiveScan.INI.
+  LiveScanConfig(store::Tdm& dm, std::filesystem::path programFolder);
+
+  void Cargar();   // reads the settings table, LiveScan.INI and the definitions again
+  bool Guardar();  // writes them back; false (with nothing half-written in amb) on a failure
+
+  // Settings (amb).
+  QString LiveScan;  // "Ninguno", "Plano" or empty
+  bool AutoAvance = false, FlipHor = false, FlipVer = false, ControlCalidad = false;
+  // LiveScan.INI.
+  QString PathLiveScan;  // ends with a folder separator
+  QString LiveScanIni;   // file name of the selected definition; empty when none
+  QList<DeviceDefinition> Definiciones;  // in the order the folder search returns them
+
+  // Queries of the capture and verification windows (paths are PathLiveScan + the name).
+  QString RutaDefinicion() const;       // empty when no definition is selected
+  QString ProgramaLiveScan() const;     // full capture program (ExeLiveScan)
+  QString ProgramaCaptura() const;      // single-finger capture program (ExeCaptura)
+  QString ProgramaConfiguracion() const;// the device's configuration program (ExeConfig)
+
+ private:
+  QString programa(const char* key) const;
+  store::Tdm& dm_;
+  std::filesystem::path programFolder_;
+};
+
+}  // namespace orq::imaging
