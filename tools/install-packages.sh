@@ -18,6 +18,7 @@ ORQ_PACKAGES=(
   libvmime-dev dovecot-pop3d dovecot-imapd python3-aiosmtpd qt6-image-formats-plugins
   poppler-utils libzint-dev zbar-tools
   libsane-dev sane-utils libtiff-tools tinyproxy openssl
+  libfprint-2-dev libglib2.0-dev
 )
 
 # The system services those packages bring, as systemd units.
