@@ -31,9 +31,19 @@ class LiveScanConfig {
   QString LiveScan;  // "Ninguno", "Plano" or empty
   bool AutoAvance = false, FlipHor = false, FlipVer = false, ControlCalidad = false;
   // LiveScan.INI.
-  QString PathLiveScan;  // ends with a folder separator
+  // The live-scan folder as a full local path ending with "/": a Windows-style text
+  // ("LiveScanIB\") has its backslashes read as separators, and a relative one is taken
+  // inside the program folder. Default: the folder LiveScanIB/ of the program folder.
+  QString PathLiveScan;
   QString LiveScanIni;   // file name of the selected definition; empty when none
   QList<DeviceDefinition> Definiciones;  // in the order the folder search returns them
+
+  // Index in Definiciones of the file named LiveScanIni (names compared ignoring case); -1
+  // when none is.
+  int Seleccionada() const;
+
+  // PathLiveScan from a text as typed or as found in an INI.
+  void ElegirCarpeta(const QString& text);
 
   // Queries of the capture and verification windows (paths are PathLiveScan + the name).
   QString RutaDefinicion() const;       // empty when no definition is selected
@@ -43,6 +53,8 @@ class LiveScanConfig {
 
  private:
   QString programa(const char* key) const;
+  std::filesystem::path iniPath() const;
+  QString carpetaLiveScan(const QString& text) const;
   store::Tdm& dm_;
   std::filesystem::path programFolder_;
 };
