@@ -26,6 +26,8 @@ class TFingerScan : public QObject {
   // window is shown or the verification window is active.
   static bool CapturaHabilitada;
 
+  ~TFingerScan() override;
+
   QString ScannerId;           // the reader that sent the last image
   int Resolucion = 500;        // dots per inch used for the last image
   QStringList ConfigEscaneres; // "identifier=resolution" lines of ScannerConfig.CFG
@@ -46,7 +48,6 @@ class TFingerScan : public QObject {
  protected:
   friend class FingerScanRun;
   explicit TFingerScan(const QString& configFile);
-  ~TFingerScan() override;
 
  private:
   TVFImage buffer_;
