@@ -1,0 +1,75 @@
+// What the live-scan capture tests share: ten different synthetic fingers, finger files
+// written the way the capture writes them, the grey pixels of a BMP file, zip archives
+// built entry by entry (also hostile ones), and Info-ZIP's listing of an archive.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "imaging/fingers/BitmapUtil.h"
+#include "tests/imaging/FingerFixtures.h"
+
+namespace orq::test {
+
+// Lossy as WSQ is at 0.75 bits per pixel, a decoded test finger stays this close (dB) to the
+// one sent; a flipped or another finger lies far below.
+inline constexpr double kLeastWsqPsnr = 25;
+
+// Finger N of the test set: 500 × 500 unless asked otherwise, each with its own ridges.
+inline const fingergen::FingerImage& testFinger(int n, int side = 500) {
+  static const fingergen::Pattern patterns[] = {fingergen::Pattern::LeftLoop, fingergen::Pattern::RightLoop,
+                                                fingergen::Pattern::Whorl, fingergen::Pattern::Arch};
+  return syntheticFinger(side, side, patterns[n % 4], uint64_t(n));
+}
+
+inline void writeFinger(const std::filesystem::path& file, const fingergen::FingerImage& finger) {
+  ASSERT_TRUE(writeGreyBmp(finger.pixels.data(), finger.width, finger.height, file)) << file;
+}
+
+inline void writeTenFingers(const std::filesystem::path& folder) {
+  for (int n = 1; n <= 10; ++n) writeFinger(folder / ("dedo" + std::to_string(n) + ".bmp"), testFinger(n));
+}
+
+// The grey levels of a BMP file, rows top first; empty when it cannot be read.
+inline std::vector<uint8_t> bmpPixels(const std::filesystem::path& file, int* width = nullptr) {
+  QImage image(QString::fromStdString(file.string()));
+  if (image.isNull()) return {};
+  if (width) *width = image.width();
+  return greyPixels(image);
+}
+
+// An archive of the given entries (name, bytes) as any zip tool could have made it.
+inline void writeZip(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
+  int code = 0;
+  zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(z, nullptr);
+  for (const auto& [name, bytes] : entries) {
+    zip_source_t* s = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
+    ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0) << name;
+  }
+  ASSERT_EQ(zip_close(z), 0);
+}
+
+// The names Info-ZIP's `unzip -Z1` lists in the archive.
+inline QStringList unzipNames(const std::filesystem::path& archive) {
+  QProcess unzip;
+  unzip.start("unzip", {"-Z1", QString::fromStdString(archive.string())});
+  if (!unzip.waitForFinished() || unzip.exitCode() != 0) return {"unzip failed: " + unzip.readAllStandardError()};
+  return QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+inline QStringList tenWsqNames() {
+  QStringList names;
+  for (int n = 1; n <= 10; ++n) names << QString("dedo%1.wsq").arg(n);
+  return names;
+}
+
+}  // namespace orq::test
