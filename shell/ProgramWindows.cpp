@@ -173,7 +173,8 @@ const std::vector<CreationStep>& CreationList() {
                                                           });
        }},
       {"TTwainForm", "Configurar Scanner", [](W& w, Dm& dm, TFMenu&) { Twain(w, dm); }},
-      {"TFConfigLiveScan", "Configuración de LiveScan", {}},
+      {"TFConfigLiveScan", "Configuración de LiveScan",
+       [](W& w, Dm& dm, TFMenu&) { w.ConfigLiveScan = std::make_unique<imaging::TFConfigLiveScan>(dm, dm.folder()); }},
       {"TFCalidad", "(quality window)", {}},
       {"TdmCalidad", "(quality data module)", {}},
       {"TFInfMensual", "Informe mesual",

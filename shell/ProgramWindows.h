@@ -19,6 +19,7 @@
 #include "exchange/windows/UNewMail.h"
 #include "exchange/windows/URecEst.h"
 #include "exchange/windows/URepOpMail.h"
+#include "imaging/windows/UConfigLiveScan.h"
 #include "imaging/windows/UDigFich.h"
 #include "imaging/windows/UImgDig.h"
 #include "imaging/windows/UTwainScan.h"
@@ -58,6 +59,7 @@ struct ProgramWindows {
   std::unique_ptr<imaging::TFDigFich> DigFich;
   std::unique_ptr<imaging::TFImgDig> ImgDig;
   std::unique_ptr<imaging::TFVerImg> VerImg;
+  std::unique_ptr<imaging::TFConfigLiveScan> ConfigLiveScan;
   requests::RequestWindows Requests;
   std::unique_ptr<central::TFSelInternet> SelInternet;
   std::unique_ptr<central::TFEstCent> EstCent;

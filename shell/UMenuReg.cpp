@@ -313,7 +313,7 @@ void TFMenu::configure() {
 }
 
 void TFMenu::configureLiveScan() {
-  notAvailable("Configuración de LiveScan");
+  widgets::Modal::show(*windows_->ConfigLiveScan);
   const QString device = dm_->GetAmb("LiveScan");
   dm_->LiveScanEnabled = !device.isEmpty() && device != "Ninguno";
 }
