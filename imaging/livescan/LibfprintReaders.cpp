@@ -46,7 +46,6 @@ struct LibfprintReaders::State {
     FpDevice* device = nullptr;  // our own reference
     GCancellable* cancellable = nullptr;
     QString id;
-    bool open = false;
     bool callPending = false;  // an open, capture or close libfprint still owes an answer for
     bool failed = false;       // did not open, or was unplugged
     guint pauseSource = 0;
@@ -91,10 +90,11 @@ struct LibfprintReaders::State {
     auto& reader = *static_cast<Reader*>(data);
     reader.callPending = false;
     GError* error = nullptr;
-    reader.open = fp_device_open_finish(FP_DEVICE(source), result, &error);
+    fp_device_open_finish(FP_DEVICE(source), result, &error);
     if (error) g_error_free(error);
-    reader.failed = !reader.open;
-    if (reader.open && !reader.owner->stopping) capture(reader);
+    // A reader may finish opening although the open was cancelled: it counts as open then.
+    reader.failed = !fp_device_is_open(reader.device);
+    if (!reader.failed && !reader.owner->stopping) capture(reader);
   }
 
   static void captured(GObject* source, GAsyncResult* result, gpointer data) {
@@ -134,7 +134,6 @@ struct LibfprintReaders::State {
   static void closed(GObject* source, GAsyncResult* result, gpointer data) {
     auto& reader = *static_cast<Reader*>(data);
     reader.callPending = false;
-    reader.open = false;
     GError* error = nullptr;
     fp_device_close_finish(FP_DEVICE(source), result, &error);
     if (error) g_error_free(error);
@@ -183,7 +182,7 @@ struct LibfprintReaders::State {
     }
     if (!waitForAnswers()) return false;
     for (auto& reader : readers) {
-      if (!reader->open) continue;
+      if (!fp_device_is_open(reader->device)) continue;
       reader->callPending = true;
       fp_device_close(reader->device, nullptr, &State::closed, reader.get());
     }

@@ -1,0 +1,234 @@
+// The live-scan device layer: images through libfprint's real virtual image reader (the
+// capture-enabled flag, retries, a throwing handler, ten in a row, stopping with a capture
+// pending) and the image callback itself (resolution from ScannerConfig.CFG, images it must
+// drop, missing handlers).
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <stdexcept>
+#include <vector>
+
+#include "imaging/fingers/BitmapUtil.h"
+#include "imaging/livescan/FingerScan.h"
+#include "tests/imaging/FingerFixtures.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/VirtualReader.h"
+
+namespace orq::imaging {
+namespace {
+
+using fingerpress::FingerImage;
+
+// What reached AfterScan, and what the readers said.
+struct Received {
+  std::vector<QImage> images;
+  QStringList notices;
+};
+
+void attach(TFingerScan& scan, Received& received) {
+  scan.BeforeScan = [] {
+    auto stream = std::make_unique<QBuffer>();
+    stream->open(QIODevice::ReadWrite);
+    return std::unique_ptr<QIODevice>(std::move(stream));
+  };
+  scan.AfterScan = [&received](std::unique_ptr<QIODevice> stream) {
+    QImage image;
+    image.loadFromData(stream->readAll(), "BMP");
+    received.images.push_back(image);
+  };
+  QObject::connect(&scan, &TFingerScan::AvisoLector, [&received](const QString& text) { received.notices << text; });
+}
+
+FingerImage fixturePrint() {
+  const auto& pixels = test::referenceFinger().original;
+  return {test::ReferenceFinger::kSide, test::ReferenceFinger::kSide, pixels};
+}
+
+std::vector<uint8_t> greyOf(const QImage& image) { return greyPixels(image); }
+
+// A run of the layer in a folder of its own (for ScannerConfig.CFG), flag restored after.
+class LiveScanRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder_.path().string())));
+  }
+  void TearDown() override {
+    run_.reset();
+    TFingerScan::CapturaHabilitada = false;
+    QDir::setCurrent(previous_);
+  }
+  TFingerScan& start() {
+    run_ = std::make_unique<FingerScanRun>();
+    TFingerScan* scan = TFingerScan::instance();
+    EXPECT_NE(scan, nullptr);
+    attach(*scan, received_);
+    return *scan;
+  }
+
+  test::TempFolder folder_;
+  QString previous_;
+  std::unique_ptr<FingerScanRun> run_;
+  Received received_;
+};
+
+TEST_F(LiveScanRun, PrintArrivesAsSentOnlyWhileCaptureIsEnabled) {
+  TFingerScan& scan = start();
+  const FingerImage print = fixturePrint();
+  // With the flag clear a print is dropped; the blank image's retry notice, which comes after
+  // it, shows that its capture is over.
+  TFingerScan::CapturaHabilitada = false;
+  ASSERT_EQ(test::pressFinger(fingerpress::syntheticFinger(1)), QString());
+  ASSERT_EQ(test::pressFinger(FingerImage{300, 300, std::vector<uint8_t>(300 * 300, 0xFF)}), QString());
+  ASSERT_TRUE(test::spinUntil([&] { return !received_.notices.empty(); }));
+  TFingerScan::CapturaHabilitada = true;
+  ASSERT_EQ(test::pressFinger(print), QString());
+  ASSERT_TRUE(test::spinUntil([&] { return !received_.images.empty(); }));
+  ASSERT_EQ(received_.images.size(), 1u);
+  const QImage& image = received_.images.front();
+  EXPECT_EQ(image.format(), QImage::Format_Indexed8);
+  EXPECT_EQ(image.size(), QSize(print.width, print.height));
+  EXPECT_EQ(greyOf(image), print.pixels);
+  EXPECT_EQ(scan.Resolucion, 500);
+  EXPECT_TRUE(scan.ScannerId.startsWith("virtual_image")) << scan.ScannerId.toStdString();
+}
+
+TEST_F(LiveScanRun, TenFingersInARowArriveOneByOneInOrder) {
+  start();
+  TFingerScan::CapturaHabilitada = true;
+  std::vector<FingerImage> sent;
+  for (int n = 0; n < 10; ++n) {
+    sent.push_back(fingerpress::syntheticFinger(n));
+    ASSERT_EQ(test::pressFinger(sent.back()), QString()) << "finger " << n + 1;
+  }
+  ASSERT_TRUE(test::spinUntil([&] { return received_.images.size() + received_.notices.size() >= 10; }));
+  ASSERT_EQ(received_.notices, QStringList());
+  ASSERT_EQ(received_.images.size(), 10u);
+  for (size_t n = 0; n < sent.size(); ++n) EXPECT_EQ(greyOf(received_.images[n]), sent[n].pixels) << "finger " << n + 1;
+}
+
+TEST_F(LiveScanRun, BlankImageIsReportedInSpanishAndCapturingGoesOn) {
+  start();
+  TFingerScan::CapturaHabilitada = true;
+  ASSERT_EQ(test::pressFinger(FingerImage{400, 400, std::vector<uint8_t>(400 * 400, 0xF0)}), QString());
+  ASSERT_TRUE(test::spinUntil([&] { return !received_.notices.empty(); }));
+  EXPECT_TRUE(received_.images.empty());
+  EXPECT_TRUE(received_.notices.front().contains("apoye el dedo")) << received_.notices.front().toStdString();
+  ASSERT_EQ(test::pressFinger(fixturePrint()), QString());
+  ASSERT_TRUE(test::spinUntil([&] { return !received_.images.empty(); }));
+}
+
+TEST_F(LiveScanRun, HandlerThatThrowsIsReportedAndCapturingGoesOn) {
+  TFingerScan& scan = start();
+  TFingerScan::CapturaHabilitada = true;
+  auto keep = scan.AfterScan;
+  scan.AfterScan = [&](std::unique_ptr<QIODevice>) {
+    scan.AfterScan = keep;
+    throw std::runtime_error("No se pudo guardar la huella");
+  };
+  ASSERT_EQ(test::pressFinger(fixturePrint()), QString());
+  ASSERT_TRUE(test::spinUntil([&] { return !received_.notices.empty(); }));
+  EXPECT_EQ(received_.notices, QStringList{"No se pudo guardar la huella"});
+  ASSERT_EQ(test::pressFinger(fingerpress::syntheticFinger(3)), QString());
+  ASSERT_TRUE(test::spinUntil([&] { return !received_.images.empty(); }));
+}
+
+TEST_F(LiveScanRun, ConfiguredResolutionOfTheReaderHalvesItsImages) {
+  // The reader's identity is learnt from a first image, then written to the configuration.
+  start();
+  TFingerScan::CapturaHabilitada = true;
+  ASSERT_EQ(test::pressFinger(fixturePrint()), QString());
+  ASSERT_TRUE(test::spinUntil([&] { return !received_.images.empty(); }));
+  const QString readerId = TFingerScan::instance()->ScannerId;
+  run_.reset();
+  received_ = {};
+  test::writeFile(folder_ / "ScannerConfig.CFG", "otro:1=700\r\n" + readerId.toStdString() + "=1000\r\n");
+  TFingerScan& scan = start();
+  EXPECT_EQ(scan.ConfigEscaneres, (QStringList{"otro:1=700", readerId + "=1000"}));
+  TFingerScan::CapturaHabilitada = true;
+  ASSERT_EQ(test::pressFinger(fixturePrint()), QString());
+  ASSERT_TRUE(test::spinUntil([&] { return !received_.images.empty(); }));
+  EXPECT_EQ(scan.Resolucion, 1000);
+  EXPECT_EQ(received_.images.front().height(), 250);
+}
+
+TEST_F(LiveScanRun, StopsCleanlyWhileOpeningAndWithACapturePending) {
+  start();
+  run_.reset();  // the reader is still being opened
+  EXPECT_EQ(TFingerScan::instance(), nullptr);
+  start();
+  ASSERT_TRUE(test::spinUntil([] { return QFileInfo(test::virtualReaderSocket()).exists(); }));
+  test::spinUntil([] { return false; }, 500);  // opened, a capture pending
+  run_.reset();
+  EXPECT_EQ(TFingerScan::instance(), nullptr);
+  // Nothing reads the socket any more: a press finds no reader or is never taken.
+  EXPECT_NE(fingerpress::pressFinger(test::virtualReaderSocket(), fixturePrint(), 1000), QString());
+}
+
+// The image callback on its own.
+class ScanForTest : public TFingerScan {
+ public:
+  explicit ScanForTest(const QString& configFile) : TFingerScan(configFile) {}
+};
+
+struct ResolutionCase {
+  const char* config;  // ScannerConfig.CFG
+  int readerDpi;
+  int expectedDpi;
+};
+
+class ImageCallbackResolution : public ::testing::TestWithParam<ResolutionCase> {};
+
+TEST_P(ImageCallbackResolution, ComesFromTheConfigurationOrTheReader) {
+  test::TempFolder folder;
+  test::writeFile(folder / "ScannerConfig.CFG", GetParam().config);
+  ScanForTest scan(QString::fromStdString((folder / "ScannerConfig.CFG").string()));
+  Received received;
+  attach(scan, received);
+  TFingerScan::CapturaHabilitada = true;
+  const FingerImage print = fixturePrint();
+  scan.ImagenRecibida("lector:7", print.width, print.height, print.pixels.data(), GetParam().readerDpi);
+  TFingerScan::CapturaHabilitada = false;
+  EXPECT_EQ(scan.Resolucion, GetParam().expectedDpi);
+  ASSERT_EQ(received.images.size(), 1u);
+  EXPECT_EQ(received.images.front().height(), print.height * 500 / GetParam().expectedDpi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImageCallbackResolution,
+                         ::testing::Values(ResolutionCase{"lector:7=1000\n", 500, 1000},
+                                           ResolutionCase{"LECTOR:7=1000\r\nlector:7=250\r\n", 500, 1000},
+                                           ResolutionCase{"lector:7=mil\n", 1000, 1000},
+                                           ResolutionCase{"lector:7=0\n", 250, 250},
+                                           ResolutionCase{"otro=1000\n", 0, 500},
+                                           ResolutionCase{"", 250, 250}));
+
+TEST(ImageCallback, DropsEmptyImagesAndReportsMissingHandlers) {
+  ScanForTest scan(QStringLiteral("no-such-ScannerConfig.CFG"));
+  Received received;
+  attach(scan, received);
+  int streamsHandedOut = 0;
+  auto handOut = scan.BeforeScan;
+  scan.BeforeScan = [&] {
+    ++streamsHandedOut;
+    return handOut();
+  };
+  const uint8_t pixel = 0x80;
+  TFingerScan::CapturaHabilitada = true;
+  scan.ImagenRecibida("lector", 0, 1, &pixel, 500);
+  scan.ImagenRecibida("lector", 1, -1, &pixel, 500);
+  EXPECT_EQ(streamsHandedOut, 0);
+  EXPECT_TRUE(received.notices.isEmpty());
+
+  scan.AfterScan = nullptr;
+  scan.ImagenRecibida("lector", 1, 1, &pixel, 500);
+  scan.BeforeScan = nullptr;
+  scan.ImagenRecibida("lector", 1, 1, &pixel, 500);
+  TFingerScan::CapturaHabilitada = false;
+  EXPECT_EQ(received.notices, (QStringList{"AfterScan not Attached", "BeforeScan not Attached"}));
+  EXPECT_TRUE(received.images.empty());
+}
+
+}  // namespace
+}  // namespace orq::imaging
