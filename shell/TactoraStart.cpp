@@ -1,0 +1,52 @@
+// Tactora's start-up, in the order the set-up program needs: the device layer runs for the
+// whole program, the splash shows while the data module checks and opens the tables, and the
+// configuration window's first show closes the splash.
+#include "shell/TactoraStart.h"
+
+#include <QApplication>
+
+#include "base/BusyCursor.h"
+#include "base/UConfigRegional.h"
+#include "imaging/livescan/FingerScan.h"
+#include "imaging/windows/UConfigLiveScan.h"
+#include "shell/GuardedApplication.h"
+#include "shell/ProgramStart.h"
+#include "shell/QtSpanish.h"
+#include "store/UdmReg.h"
+#include "widgets/Artwork.h"
+#include "widgets/MessageBoxPrompter.h"
+#include "widgets/USplash.h"
+
+namespace orq::shell {
+
+int RunTactora(int argc, char** argv) {
+  FixRegionalFormats();
+  widgets::MessageBoxPrompter prompter;
+  GuardedApplication application(argc, argv, prompter);
+  InstallQtSpanish(application);
+  QApplication::setWindowIcon(widgets::ProgramIcon());
+  BusyCursor::show() = [](bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  };
+  const imaging::FingerScanRun deviceLayer;
+
+  widgets::TFSplash splash;
+  splash.ShowCentred();
+  splash.repaint();
+  QApplication::processEvents();
+
+  const std::filesystem::path folder = ProgramFolder();
+  // The data module's own hooks stay empty: no reception, no transport, no other window.
+  store::Tdm dm(folder, prompter);
+  if (!dm.dmCreate()) return 1;
+  if (dm.terminateRequested()) return 0;
+
+  imaging::TFConfigLiveScan window(dm, folder);
+  window.CerrarAlMostrar(&splash);
+  QObject::connect(&window, &QDialog::finished, &application, [] { QCoreApplication::exit(0); });
+  window.show();
+  return QApplication::exec();
+}
+
+}  // namespace orq::shell
