@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds what the demo runs (Vadelo, orqdb and the WSQ converters; ./test.sh builds the
-# tests and benchmarks), prepares the demo installation in demo/ (made with `orqdb install`
-# when missing), gives it a scanner (SANE's test backend when the machine has none), starts
+# Builds what the demo runs (Vadelo, orqdb, the WSQ converters and fingerpress; ./test.sh
+# builds the tests and benchmarks), prepares the demo installation in demo/ (made with
+# `orqdb install` when missing), gives it a scanner (SANE's test backend when the machine has
+# none) and a live-scan reader (libfprint's virtual image reader, fed by fingerpress), starts
 # the central office simulator for its mail and web services and starts Vadelo on it.
 # Without a display it runs on a virtual X display.
 set -euo pipefail
@@ -10,7 +11,7 @@ source tools/install-packages.sh
 orq_install_packages
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C build -j "$(nproc)" Vadelo orqdb bmp2wsq wsq2bmp
+ninja -C build -j "$(nproc)" Vadelo orqdb bmp2wsq wsq2bmp fingerpress
 
 orqdb=build/tools/orqdb/orqdb
 [ -d demo ] && ls demo/*.[dD][bB][fF] >/dev/null 2>&1 || "$orqdb" install demo
@@ -55,6 +56,12 @@ mv "$ini.new" "$ini"
 echo "Central office simulator: POP3 $pop3, SMTP $smtp, web $web (tools/centralsim/centralsim.py answer $central ...)"
 
 export ORQ_HOME="$PWD/demo"
+# The live-scan reader: libfprint's virtual image reader on a socket in the demo folder; a
+# finger is put on it from a second terminal with fingerpress.
+export FP_VIRTUAL_IMAGE="$PWD/demo/lector.sock"
+echo "Live-scan reader: press a finger from a second terminal with"
+echo "  $PWD/build/tools/fingerpress/fingerpress $FP_VIRTUAL_IMAGE          (one synthetic finger)"
+echo "  $PWD/build/tools/fingerpress/fingerpress $FP_VIRTUAL_IMAGE --ten    (ten in a row)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: Vadelo runs on a virtual X display (Xvfb). Set DISPLAY to see its window."
   xvfb-run -a build/app/Vadelo

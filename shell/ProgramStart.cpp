@@ -8,6 +8,7 @@
 
 #include "base/BusyCursor.h"
 #include "base/UConfigRegional.h"
+#include "imaging/livescan/FingerScan.h"
 #include "requests/RequestRules.h"
 #include "requests/windows/Uped.h"
 #include "requests/windows/Upedp.h"
@@ -83,6 +84,11 @@ int RunProgram(const std::filesystem::path& folder, Prompter& prompter) {
   SingleInstance instance(folder);
   if (!instance.IsFirst()) menu.EarlyExit = true;
   if (menu.EarlyExit) return 0;
+  // The live-scan readers capture for the whole run, from before the first window is shown,
+  // and are closed when the program ends. Only the first instance opens them: a second one
+  // would take the readers (the virtual reader's socket) away from it. ScannerConfig.CFG is
+  // read from the current directory, the program folder.
+  imaging::FingerScanRun liveScan;
   QObject::connect(&instance, &SingleInstance::ShowRequested, &menu, [&menu] {
     menu.setWindowState((menu.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     menu.show();
