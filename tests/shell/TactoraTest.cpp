@@ -18,7 +18,7 @@ using orq::test::writeFile;
 
 std::string setting(const orq::test::Installation& install, const std::string& key) {
   dbf::Table amb(install.folder / "amb.dbf", dbf::OpenMode::Shared);
-  const auto& value = amb.read(amb.seek("C_AMB", key).front()).values[1];
+  const dbf::Value value = amb.read(amb.seek("C_AMB", key).front()).values[1];
   return std::holds_alternative<std::string>(value) ? std::get<std::string>(value) : std::string();
 }
 
@@ -43,7 +43,11 @@ TEST(Tactora, EditsItsOwnFoldersSettingsAndTheCloseBoxSavesNothing) {
     environment.insert("ORQ_HOME", QString::fromStdString(install.folder.path().string()));
     environment.insert("DISPLAY", display.name());
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    // The private display has no session bus: without this, libdbus tries to launch one for
+    // it and loses memory that the sanitizers' leak check reports.
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     tactora.setProcessEnvironment(environment);
+    tactora.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tactora.setWorkingDirectory(QString::fromStdString(elsewhere.path().string()));
     tactora.start(TACTORA_PATH, {});
     ASSERT_TRUE(tactora.waitForStarted());
