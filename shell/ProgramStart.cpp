@@ -84,11 +84,6 @@ int RunProgram(const std::filesystem::path& folder, Prompter& prompter) {
   SingleInstance instance(folder);
   if (!instance.IsFirst()) menu.EarlyExit = true;
   if (menu.EarlyExit) return 0;
-  // The live-scan readers capture for the whole run, from before the first window is shown,
-  // and are closed when the program ends. Only the first instance opens them: a second one
-  // would take the readers (the virtual reader's socket) away from it. ScannerConfig.CFG is
-  // read from the current directory, the program folder.
-  imaging::FingerScanRun liveScan;
   QObject::connect(&instance, &SingleInstance::ShowRequested, &menu, [&menu] {
     menu.setWindowState((menu.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     menu.show();
@@ -101,6 +96,12 @@ int RunProgram(const std::filesystem::path& folder, Prompter& prompter) {
   store::Tdm dm(folder, prompter, dataModuleHooks(menu, windows));
   // The failure was shown; the rest of the start, the windows and the close's purge are skipped.
   if (!dm.dmCreate()) return 1;
+  // The live-scan readers capture for the rest of the run, from before the windows that take
+  // their images exist, and are closed when the program ends. Only the first instance opens
+  // them (a second would take the virtual reader's socket away from it), and only a start
+  // that succeeded: looking for readers runs the event loop for a moment. ScannerConfig.CFG
+  // is read from the current directory, the program folder.
+  imaging::FingerScanRun liveScan;
   windows.Slips = std::make_unique<central::SlipOperations>(dm, exchange::web::WebSite::Read(folder));
   requests::RequestRules requestRules(
       dm, {[&windows] { return windows.Requests.PedP && windows.Requests.PedP->isVisible(); },
