@@ -2,6 +2,7 @@
 // call, each way a call can fail (with its message, in bounded time), the answer parser on
 // hostile answers, and the splitting of the procedure data text.
 #include <QElapsedTimer>
+#include <QFile>
 
 #include "exchange/web/CentralServices.h"
 #include "exchange/web/ProcedureData.h"
@@ -32,14 +33,19 @@ TEST_F(WebServicesTest, EachServiceIsCalledAtItsPathWithItsActionAndParameters) 
   EXPECT_EQ(exchange::web::ActualizaSegurSoap(s).ActualizarCodSegur(54, 112, "QWERTY1234", "ZXCVBN5678"), 1);
   EXPECT_EQ(exchange::web::ORQService(s).ObtenerMotivoRechazoOficial(1520, 12), "FALTA FICHA DACTILAR");
   EXPECT_EQ(exchange::web::ORQService(s).ObtenerMotivoRechazoPrivado(54, 112), "DOCUMENTO ILEGIBLE");
-  EXPECT_EQ(exchange::web::BioORQ(s).VerificarHuella("mperez", "V1NRAA=="), 77);
+  // The verification service decodes what it is sent: a real WSQ print.
+  QFile wsq(ORQ_FINGERPRINT_FIXTURES "/finger_500x500_0.75.wsq");
+  ASSERT_TRUE(wsq.open(QIODevice::ReadOnly));
+  const QString print = QString::fromLatin1(wsq.readAll().toBase64());
+  EXPECT_EQ(exchange::web::BioORQ(s).VerificarHuella("mperez", print), 77);
 
   const std::vector<QJsonObject> calls = sim->webRequests();
   ASSERT_EQ(calls.size(), 8u);
   const QString ns = QString("http://127.0.0.1:%1/").arg(sim->web);
   const struct {
     size_t call;
-    const char *path, *operation, *parameters;
+    const char *path, *operation;
+    QString parameters;
   } expected[] = {
       {0, "/boletasvc/service.asmx", "GetPedidoByBoletaDoc", "<c_boleta>B2000012345</c_boleta><n_doc>30111222</n_doc>"},
       {2, "/boletasvc/service.asmx", "GetFechaByBoleta", "<c_boleta>B2000012345</c_boleta>"},
@@ -50,7 +56,7 @@ TEST_F(WebServicesTest, EachServiceIsCalledAtItsPathWithItsActionAndParameters) 
        "<c_segur_nuevo>ZXCVBN5678</c_segur_nuevo>"},
       {5, "/ORQSVC/ORQService.asmx", "ObtenerMotivoRechazoOficial", "<c_ped>1520</c_ped><c_reg>12</c_reg>"},
       {6, "/ORQSVC/ORQService.asmx", "ObtenerMotivoRechazoPrivado", "<c_ped>54</c_ped><c_reg>112</c_reg>"},
-      {7, "/BioORQ/BioORQ.asmx", "VerificarHuella", "<AppId>mperez</AppId><WSQBase64>V1NRAA==</WSQBase64>"},
+      {7, "/BioORQ/BioORQ.asmx", "VerificarHuella", "<AppId>mperez</AppId><WSQBase64>" + print + "</WSQBase64>"},
   };
   for (const auto& e : expected) {
     const QJsonObject& call = calls[e.call];

@@ -9,6 +9,7 @@ add_executable(central_tests
   support/QtTestMain.cpp
 )
 target_link_libraries(central_tests orq_central orq_install orq_test_centralsim PkgConfig::ORQ_TIFF)
+target_compile_definitions(central_tests PRIVATE ORQ_FINGERPRINT_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/fingerprints")
 gtest_discover_tests(central_tests PROPERTIES TIMEOUT 180)
 
 add_executable(orqdb_status_tests ${CMAKE_CURRENT_LIST_DIR}/OrqdbStatusTest.cpp support/QtTestMain.cpp)

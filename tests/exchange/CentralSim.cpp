@@ -30,6 +30,9 @@ void CentralSim::start() {
   if (withoutMove_) arguments << "--no-move";
   server_.setArguments(arguments);
   server_.setProcessChannelMode(QProcess::SeparateChannels);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("CENTRALSIM_WSQ2BMP", WSQ2BMP_PATH);
+  server_.setProcessEnvironment(environment);
   server_.start();
   if (!server_.waitForStarted(10000)) throw std::runtime_error("centralsim did not start");
   QByteArray line;

@@ -4,7 +4,10 @@
 add_library(orq_test_centralsim STATIC ${CMAKE_CURRENT_LIST_DIR}/CentralSim.cpp)
 target_link_libraries(orq_test_centralsim PUBLIC orq_store orq_test_support Qt6::Core)
 target_compile_definitions(orq_test_centralsim PRIVATE
-  CENTRALSIM_PATH="${CMAKE_SOURCE_DIR}/tools/centralsim/centralsim.py")
+  CENTRALSIM_PATH="${CMAKE_SOURCE_DIR}/tools/centralsim/centralsim.py"
+  WSQ2BMP_PATH="$<TARGET_FILE:wsq2bmp>")
+# The simulator's fingerprint verification decodes the prints it is sent with wsq2bmp.
+add_dependencies(orq_test_centralsim wsq2bmp)
 
 add_executable(exchange_tests
   ${CMAKE_CURRENT_LIST_DIR}/AnswerFilesTest.cpp

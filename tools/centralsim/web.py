@@ -19,7 +19,11 @@ applies only to requests whose path or SOAP operation contains TEXT (all when ab
   badxml  a SOAP answer cut in the middle
   html    an HTML page with content type text/html instead of the SOAP answer
   huge    a body of "megabytes" (default 50) megabytes
+VerificarHuella decodes the WSQ print it is sent (a payload that is not one is a SOAP fault)
+and compares it with the print enrolled for the AppId (fingerprint.py).
 Every request is logged to DIR/web-requests.jsonl (method, path, SOAPAction, body)."""
+import base64
+import binascii
 import datetime
 import http.server
 import json
@@ -31,6 +35,7 @@ import xml.etree.ElementTree as ET
 from xml.sax.saxutils import escape
 
 import answered
+import fingerprint
 
 SOAP_ENV = "http://schemas.xmlsoap.org/soap/envelope/"
 
@@ -64,7 +69,8 @@ DEFAULT_DATA = {
     "personal_results": [],
     # EstadoPelvar.asp's answer lines.
     "pelvar": ["ESTADO=EN TRAMITE", "OFICINA=MESA DE ENTRADAS"],
-    # VerificarHuella: AppId -> verification identifier.
+    # VerificarHuella: AppId -> the verification identifier of any readable print, or
+    # {"id": N, "print": FILE}: N only for the print enrolled in FILE (fingerprint.py).
     "bio": {},
 }
 
@@ -242,6 +248,8 @@ class WebSide:
             outputs = self.operation(name, args, data)
         except (KeyError, ValueError) as error:
             return self.fault("Client", f"Parametro invalido: {error}")
+        except fingerprint.PrintError as error:
+            return self.fault("Client", f"Huella invalida: {error}")
         if outputs is None:
             return self.fault("Client", f"Operacion desconocida: {name}")
         items = "".join(f"<{k}>{escape(str(v))}</{k}>" for k, v in outputs)
@@ -275,8 +283,15 @@ class WebSide:
             key = f"{int(args['c_ped'])}.{int(args['c_reg'])}"
             return [(name + "Result", reasons.get(key, "Motivo no informado por ORQ Central"))]
         if name in ("VerificarHuella", "VerificarHuellaPuntaje"):
-            return [(name + "Result", data["bio"].get(args["AppId"], 0))]
+            return [(name + "Result", self.verify(args["AppId"], args["WSQBase64"], data))]
         return None
+
+    def verify(self, app_id, wsq_base64, data):
+        try:
+            wsq = base64.b64decode("".join(wsq_base64.split()), validate=True)
+        except binascii.Error:
+            raise fingerprint.PrintError("el texto no es base64")
+        return fingerprint.verify(data["bio"].get(app_id), wsq, self.folder)
 
     def fault(self, code, text):
         return 500, "text/xml; charset=utf-8", (

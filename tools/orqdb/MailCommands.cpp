@@ -40,6 +40,12 @@ int sendCommand(const Args& args) {
                          PromptButtons::YesNo) == PromptAnswer::Yes;
   });
   if (!office.rules.validar_pedido_p()) return 1;
+  // The operator's fingerprint confirmation is given in the program's window only; a
+  // terminal cannot give it, so a request without it stays unsent.
+  if (office.dm.LiveScanEnabled && requests["VERIF_ID"].asInteger() < 1) {
+    prompter.message("Lo sentimos, no se puede enviar el pedido sin la confirmación biometrica");
+    return 1;
+  }
   const bool correction = requests["C_EST"].asString() == "D";
   return (correction ? package.enviar_correccion_p() : package.enviar_pedido_p()) ? 0 : 1;
 }
