@@ -1,8 +1,8 @@
-// The official request window's actions. The live-scan capture comes with a later version:
-// its button runs the checks that come first and then says so.
+// The official request window's actions.
 #include <QCursor>
 
 #include "reports/UrpOficio.h"
+#include "requests/windows/LiveScanCapture.h"
 #include "requests/windows/RequestSteps.h"
 #include "requests/windows/UBped.h"
 #include "requests/windows/UBusqDel.h"
@@ -30,7 +30,8 @@ void TFped::DigitalizarFicha() {
 void TFped::LiveScan() {
   if (!savedBeforeCapture(dm_, ped_)) return;
   if (dm_.GetAmb("LiveScan") != "Plano") return;  // no capture window for any other device
-  widgets::notAvailable(dm_.prompter(), "LiveScan");
+  const QString state = ped_["C_EST"].asString();
+  captureLiveScan(dm_, ped_, true, state == "T" || state == "C" || state == "D", this);
 }
 
 void TFped::Documentacion() {

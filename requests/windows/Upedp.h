@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "requests/RequestRules.h"
+#include "requests/windows/OperatorConfirmation.h"
 #include "requests/windows/ImageActions.h"
 #include "requests/windows/RequestWindows.h"
 #include "widgets/DataNavigator.h"
@@ -36,6 +37,8 @@ class TFPedP : public widgets::FormWindow {
   // The security-code update at the central office (number, office, current code, new
   // code): 1 or more when changed; an error of the call throws.
   std::function<qint64(int number, int office, const QString& current, const QString& next)> ActualizarCodSegur;
+  // The operator's biometric confirmation after a live-scan capture and before a send.
+  ConfirmOperator ConfirmarOperador;
 
   void ImpresionesDactilares();
   void DigitalizarFicha();
@@ -66,6 +69,9 @@ class TFPedP : public widgets::FormWindow {
   // Enter in a payment-code edit, or leaving one with a slip code typed.
   void slipCodeEntered();
   void showAnswerImage();
+  // Asks ConfirmarOperador and writes its answer into the record being edited (C_LOGIN and
+  // VERIF_ID, or VERIF_ID null); true when the operator was verified.
+  bool confirmarOperador();
 
   store::Tdm& dm_;
   RequestRules& rules_;

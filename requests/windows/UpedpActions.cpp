@@ -1,8 +1,8 @@
-// The personal request window's actions. The live-scan capture and the biometric
-// confirmation come with later versions: their buttons run the checks that come first and
-// then say so.
+// The personal request window's actions.
+#include "base/Clock.h"
 #include "reports/UrpCompr.h"
 #include "requests/SecurityCode.h"
+#include "requests/windows/LiveScanCapture.h"
 #include "requests/windows/RequestSteps.h"
 #include "requests/windows/UBped.h"
 #include "requests/windows/Upedp.h"
@@ -29,7 +29,29 @@ void TFPedP::LiveScan() {
   ReceptionPause pause(dm_, ReceptionPause::Afterwards::PutBack);
   if (!savedBeforeCapture(dm_, pedp_)) return;
   if (dm_.GetAmb("LiveScan") != "Plano") return;  // no capture window for any other device
-  widgets::notAvailable(dm_.prompter(), "LiveScan");
+  const QString state = pedp_["C_EST"].asString();
+  if (captureLiveScan(dm_, pedp_, false, state == "T" || state == "C" || state == "D", this) != LiveScanOutcome::Copied)
+    return;
+  pedp_["F_CAPTURA"].setValue(Clock::now().toString("dd/MM/yyyy HH:mm:ss"));
+  confirmarOperador();
+  dm_.PostPermitted = true;
+  const bool saved = widgets::runGuarded(dm_.prompter(), [this] { pedp_.post(); });
+  dm_.PostPermitted = false;
+  if (saved && pedp_.state() == DataSetState::Browse && requestFileExists(dm_, "zp"))
+    dm_.prompter().message(QString("Las impresiones dactilares de la solicitud %1\rhan sido grabadas exitosamente!")
+                               .arg(pedp_["C_PED"].asInteger()));
+}
+
+bool TFPedP::confirmarOperador() {
+  const OperatorConfirmation answer = ConfirmarOperador ? ConfirmarOperador() : OperatorConfirmation{};
+  const bool verified = answer.accepted && answer.verifId > 0;
+  if (!verified) {
+    pedp_["VERIF_ID"].clear();
+    return false;
+  }
+  pedp_["C_LOGIN"].setValue(answer.usuario);
+  pedp_["VERIF_ID"].setValue(answer.verifId);
+  return true;
 }
 
 void TFPedP::Documento() {
@@ -41,9 +63,16 @@ void TFPedP::Documento() {
 void TFPedP::Enviar() {
   if (!rules_.validar_pedido_p()) return;
   if (dm_.LiveScanEnabled && pedp_["VERIF_ID"].asInteger() < 1) {
-    // The operator's biometric confirmation cannot be given yet.
-    widgets::notAvailable(dm_.prompter(), "Identificación Biometrica");
-    return dm_.prompter().message("Lo sentimos, no se puede enviar el pedido sin la confirmación biometrica");
+    const bool wasBrowsing = pedp_.state() == DataSetState::Browse;
+    if (wasBrowsing) pedp_.edit();
+    if (!confirmarOperador()) {
+      if (wasBrowsing) pedp_.cancel();
+      return dm_.prompter().message("Lo sentimos, no se puede enviar el pedido sin la confirmación biometrica");
+    }
+    dm_.PostPermitted = true;
+    const bool saved = widgets::runGuarded(dm_.prompter(), [this] { pedp_.post(); });
+    dm_.PostPermitted = false;
+    if (!saved || pedp_.state() != DataSetState::Browse) return;
   }
   const std::function<void()>& send = pedp_["C_EST"].asString() == "D" ? enviar_correccion_p : enviar_pedido_p;
   if (send) send();

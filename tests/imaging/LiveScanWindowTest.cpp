@@ -1,0 +1,336 @@
+// The live-scan capture window with the request windows, under a real Qt platform: prints
+// from the device layer fill the slots (flipped as set, advancing by themselves), "&Grabar"
+// hands dedos.zip to the request as edit.zip and the save stores it as the request's z file;
+// images that arrive with no window or on a read-only request change nothing; a stored
+// archive that is incomplete keeps the window closed; the device's outside programs (scripts
+// of ours) fill the slots they leave images for; keyboard, mouse, amputations, closing and
+// the printed card.
+#include <QApplication>
+#include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "base/FolderFile.h"
+#include "imaging/fingers/BitmapUtil.h"
+#include "imaging/fingers/FileNames.h"
+#include "imaging/fingers/InstalledImages.h"
+#include "imaging/fingers/WSQUtil.h"
+#include "imaging/livescan/FingerScan.h"
+#include "imaging/livescan/PrintsSave.h"
+#include "imaging/quality/NFIQUtil.h"
+#include "imaging/windows/ClasFundEdit.h"
+#include "imaging/windows/FingerSlot.h"
+#include "imaging/windows/ULiveScanPlano.h"
+#include "tests/imaging/LiveScanFixtures.h"
+#include "tests/requests/windows/WindowsFixture.h"
+#include "tests/support/Screenshot.h"
+
+namespace orq::requests::test {
+namespace {
+
+namespace fs = std::filesystem;
+using imaging::TFLiveScanPlano;
+using orq::test::testFinger;
+
+const std::string kLowQuality =
+    "Atención: La ficha del trámite es de baja calidad\r¿Desea volver a tomar las impresiones?";
+
+std::vector<uint8_t> flipped(const fingergen::FingerImage& f, bool vertical, bool horizontal) {
+  std::vector<uint8_t> out(f.pixels.size());
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x)
+      out[size_t((vertical ? f.height - 1 - y : y) * f.width + (horizontal ? f.width - 1 - x : x))] =
+          f.pixels[size_t(y * f.width + x)];
+  return out;
+}
+
+class LiveScanWindow : public WindowsTest {
+ protected:
+  void SetUp() override {
+    WindowsTest::SetUp();
+    dm.SetAmb("LiveScan", "Plano");
+    dm.LiveScanEnabled = true;
+    plantOfficial(1520);
+    ASSERT_TRUE(dm.ped->findKey({1520}));
+    // The converter is installed in the program folder, as in an office.
+    fs::copy_file(BMP2WSQ_PATH, install.folder / "bmp2wsq");
+  }
+  fs::path file(const std::string& name) const { return folderFile(install.folder.path(), name); }
+  // Sends finger N through the device layer as a reader would, and lets the window's timers run.
+  static void press(int n) {
+    const auto& f = testFinger(n);
+    imaging::TFingerScan::instance()->ImagenRecibida("virtual", f.width, f.height, f.pixels.data(), 500);
+    QTest::qWait(150);
+  }
+  // Runs the official window's "&LiveScan" with `work` as the clerk inside the capture window.
+  void capture(const std::function<void(TFLiveScanPlano&)>& work) {
+    clerk = [&](QDialog& opened) {
+      if (auto* window = dynamic_cast<TFLiveScanPlano*>(&opened)) work(*window);
+    };
+    windows.Ped->LiveScan();
+  }
+  imaging::FingerScanRun readers;
+};
+
+TEST_F(LiveScanWindow, TenPrintsFromTheReaderBecomeTheRequestsArchiveFlippedAsSet) {
+  struct Flips {
+    bool vertical, horizontal;
+  };
+  for (const Flips flips : {Flips{false, false}, Flips{false, true}, Flips{true, true}}) {
+    SCOPED_TRACE(testing::Message() << "flip vertical " << flips.vertical << " horizontal " << flips.horizontal);
+    dm.SetAmb("AutoAvance", "S");
+    dm.SetAmb("flip_ver", flips.vertical ? "S" : "N");
+    dm.SetAmb("flip_hor", flips.horizontal ? "S" : "N");
+    QString saveLine;
+    capture([&](TFLiveScanPlano& window) {
+      EXPECT_TRUE(imaging::TFingerScan::CapturaHabilitada);
+      EXPECT_EQ(window.lblPedido().text(), "Pedido: 1520 - Regional: 12");
+      for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(window.Dedo, n);
+        press(n);
+        EXPECT_FALSE(window.slot(n).empty());
+        EXPECT_EQ(window.Estado[size_t(n - 1)], 0) << "finger " << n;
+      }
+      EXPECT_EQ(window.Dedo, 10);
+      EXPECT_EQ(window.focusWidget(), &window.btGrabar());
+      EXPECT_TRUE(window.lblHuella().text().startsWith("Huella: ")) << window.lblHuella().text().toStdString();
+      window.edClasDer().setClasificacion("A2X4_");
+      EXPECT_TRUE(window.Grabar());
+      saveLine = window.estado();
+    });
+    EXPECT_FALSE(imaging::TFingerScan::CapturaHabilitada);
+    EXPECT_TRUE(QRegularExpression("^Ficha grabada exitosamente! - Total: \\d+ seg\\.$").match(saveLine).hasMatch())
+        << saveLine.toStdString();
+    for (int n = 1; n <= 10; ++n) EXPECT_FALSE(fs::exists(file("dedo" + std::to_string(n) + ".bmp")));
+    EXPECT_FALSE(fs::exists(file("dedos.zip")));
+    ASSERT_EQ(dm.ped->state(), store::DataSetState::Edit);
+    EXPECT_EQ((*dm.ped)["c_clasder"].asString(), "A2X4_");
+    EXPECT_EQ(orq::test::unzipNames(file("edit.zip")), orq::test::tenWsqNames());
+
+    save(windows.Ped->Navigator());
+    ASSERT_EQ(dm.ped->state(), store::DataSetState::Browse) << (shown().empty() ? "" : shown().back());
+    const fs::path stored = file(dm.RequestFileName("z").toStdString());
+    ASSERT_TRUE(fs::exists(stored)) << stored;
+    EXPECT_FALSE(fs::exists(file("edit.zip")));
+    orq::test::TempFolder back;
+    ASSERT_EQ(std::system(("cd '" + back.path().string() + "' && unzip -q '" + stored.string() + "'").c_str()), 0);
+    for (int n = 1; n <= 10; ++n) {
+      const std::string wsq = (back / ("dedo" + std::to_string(n) + ".wsq")).string();
+      const std::string bmp = (back / ("dedo" + std::to_string(n) + ".bmp")).string();
+      ASSERT_TRUE(WsqABmp(QString::fromStdString(wsq), QString::fromStdString(bmp))) << n;
+      const auto decoded = orq::test::bmpPixels(bmp);
+      EXPECT_GT(orq::test::psnr(flipped(testFinger(n), flips.vertical, flips.horizontal), decoded),
+                orq::test::kLeastWsqPsnr)
+          << "finger " << n;
+    }
+  }
+}
+
+TEST_F(LiveScanWindow, ImagesWithNoWindowShownOrOnAReadOnlyRequestChangeNothing) {
+  press(1);
+  EXPECT_FALSE(fileExists(file("dedo1.bmp")));
+
+  ASSERT_TRUE(dm.ped->locate({"C_PED"}, {1520}));
+  dm.ped->edit();
+  (*dm.ped)["C_EST"].setValue("T");
+  dm.PostPermitted = true;
+  dm.ped->post();
+  dm.PostPermitted = false;
+  capture([&](TFLiveScanPlano& window) {
+    EXPECT_TRUE(window.SoloLectura);
+    EXPECT_FALSE(window.edClasDer().isEnabled());
+    press(1);
+    EXPECT_FALSE(fileExists(file("dedo1.bmp")));
+    EXPECT_TRUE(window.slot(1).empty());
+    EXPECT_FALSE(window.Modificada);
+  });
+  EXPECT_EQ(opened, std::vector<std::string>{"Captura de huellas con LiveScan"});
+  EXPECT_TRUE(shown().empty()) << shown().front();
+}
+
+TEST_F(LiveScanWindow, AStoredArchiveThatIsIncompleteOrHostileKeepsTheWindowClosed) {
+  orq::test::TempFolder work;
+  orq::test::writeTenFingers(work.path());
+  ASSERT_TRUE(imaging::GrabarDedos(work.path(), BMP2WSQ_PATH).grabada);
+  ASSERT_EQ(std::system(("cd '" + work.path().string() + "' && unzip -q dedos.zip").c_str()), 0);
+  std::vector<std::pair<std::string, std::string>> nine;
+  for (int n = 1; n <= 10; ++n)
+    if (n != 7) nine.emplace_back("dedo" + std::to_string(n) + ".wsq", orq::test::readFile(work / ("dedo" + std::to_string(n) + ".wsq")));
+  const fs::path stored = install.folder / dm.RequestFileName("z").toStdString();
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string message;
+  };
+  auto climbing = nine;
+  climbing.emplace_back("../dedo7.wsq", orq::test::readFile(work / "dedo7.wsq"));
+  const std::vector<Case> cases = {
+      {"finger 7 missing", nine, "ERROR: No existe archivo a decodificar: dedo7.wsq"},
+      {"an entry climbing out", climbing, "ERROR: No se pudo descomprimir archivo zip: Mensaje: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    opened.clear();
+    shown().clear();
+    orq::test::writeZip(stored, c.entries);
+    capture([](TFLiveScanPlano&) {});
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].rfind("ORQ - Regional: " + c.message, 0), 0u) << shown()[0];
+    EXPECT_FALSE(fileExists(file("dedo1.bmp")));
+    EXPECT_FALSE(fs::exists(install.folder.path().parent_path() / "dedo7.wsq"));
+    EXPECT_EQ(dm.ped->state(), store::DataSetState::Browse);
+  }
+}
+
+// The device's outside programs are scripts of ours in a live-scan folder: one leaves the
+// ten fingers, one leaves the single finger huella.bmp, one leaves nothing, one is missing.
+class LiveScanPrograms : public LiveScanWindow {
+ protected:
+  void SetUp() override {
+    LiveScanWindow::SetUp();
+    fs::create_directories(liveScan);
+    orq::test::writeTenFingers(sources.path());
+    std::ofstream(install.folder / "LiveScan.INI") << "[Config]\r\nPathLiveScan=LiveScanIB\\\r\nLiveScanIni=Lector.INI\r\n";
+  }
+  void define(const std::string& full, const std::string& single) {
+    std::ofstream(liveScan / "Lector.INI") << "[Config]\r\nTitulo=Lector de prueba\r\nExeLiveScan=" << full
+                                           << "\r\nExeCaptura=" << single << "\r\n";
+  }
+  void script(const std::string& name, const std::string& body) {
+    std::ofstream(liveScan / name) << "#!/bin/sh\n" << body;
+    fs::permissions(liveScan / name, fs::perms::owner_all);
+  }
+  fs::path liveScan = install.folder / "LiveScanIB";
+  orq::test::TempFolder sources;
+};
+
+TEST_F(LiveScanPrograms, WhatTheProgramsLeaveFillsTheSlotsAndNothingElseChanges) {
+  script("todos.sh", "echo \"$1\" > argumento.txt\nfor n in 1 2 3 4 5 6 7 8 9 10; do cp '" + sources.path().string() +
+                         "'/dedo$n.bmp .; done\n");
+  script("uno.sh", "echo \"$1\" > argumento.txt\ncp '" + sources.path().string() + "'/dedo3.bmp huella.bmp\n");
+  script("nada.sh", "exit 0\n");
+  define("todos.sh", "uno.sh");
+  capture([&](TFLiveScanPlano& window) {
+    window.Capturar();
+    EXPECT_EQ(orq::test::readFile(liveScan / "argumento.txt"), "Ped: 1520 Reg: 12\n");
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(window.Estado[size_t(n - 1)], 0) << n;
+    EXPECT_EQ(window.Dedo, 10);
+    window.SeleccionarDedo(2);
+    fs::remove(liveScan / "dedo2.bmp");
+    window.TeclaLiberada(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(orq::test::readFile(liveScan / "argumento.txt"), "Indice Derecho\n");
+    EXPECT_GT(orq::test::psnr(testFinger(3).pixels, orq::test::bmpPixels(file("dedo2.bmp"))), 40);
+    window.SalirDelMenu();
+  });
+  EXPECT_TRUE(shown().empty()) << shown().front();
+
+  // The first program's images are still in the live-scan folder: they are not this run's.
+  define("nada.sh", "falta.sh");
+  opened.clear();
+  capture([&](TFLiveScanPlano& window) {
+    window.Capturar();
+    window.TeclaLiberada(Qt::Key_Return, Qt::NoModifier);
+    for (int n = 1; n <= 10; ++n) EXPECT_TRUE(window.slot(n).empty()) << n;
+    EXPECT_FALSE(window.Modificada);
+  });
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0], "ORQ - Regional: Error: no existe el programa \"" + (liveScan / "falta.sh").string() + "\"");
+}
+
+TEST_F(LiveScanWindow, KeysMouseAmputationsAndClosingFollowTheClerk) {
+  capture([&](TFLiveScanPlano& window) {
+    // Keyboard on the selected slot: Shift+Tab wraps from 1 to 10, Space from 10 to 1.
+    QTest::keyClick(&window.slot(1), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window.Dedo, 10);
+    EXPECT_EQ(window.panelDedo(), QString::fromUtf8("Meñique Izquierdo"));
+    EXPECT_EQ(window.focusWidget(), &window.slot(10));
+    QTest::keyClick(&window.slot(10), Qt::Key_Space);
+    EXPECT_EQ(window.Dedo, 1);
+    QTest::keyClick(&window.slot(1), Qt::Key_Tab);
+    EXPECT_EQ(window.Dedo, 2);
+
+    // Amputation: without the picture a message; with it the slot fills, ungraded.
+    removeFile(file(kAmputatedFile));
+    window.Amputar(4);
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown().back(), "Error: Falta el archivo \"Amputado.BMP\"");
+    EXPECT_TRUE(window.slot(4).empty());
+    installFingerImages(install.folder.path());
+    window.Amputar(4);
+    EXPECT_EQ(window.Dedo, 4);
+    EXPECT_FALSE(window.slot(4).empty());
+    EXPECT_EQ(window.Estado[3], orq::quality::kEstadoSinImagen);
+    EXPECT_TRUE(window.Modificada);
+
+    // Two releases within 500 ms are a double click: the viewer opens on the finger.
+    QTest::mouseClick(&window.slot(4), Qt::LeftButton);
+    QTest::mouseClick(&window.slot(4), Qt::LeftButton);
+    EXPECT_EQ(opened.back(), "Anular Derecho - NFIQ: " +
+                                 orq::quality::TextoCalidad(orq::quality::kEstadoSinImagen, 0).toStdString());
+    QTest::qWait(600);
+    const size_t viewers = opened.size();
+    QTest::mouseClick(&window.slot(6), Qt::LeftButton);
+    EXPECT_EQ(window.Dedo, 6);
+    EXPECT_EQ(opened.size(), viewers);
+
+    // No finger graded: the average is 9, so the save asks first; Yes keeps the window.
+    install.prompter.answers = {PromptAnswer::Yes};
+    EXPECT_FALSE(window.Grabar());
+    EXPECT_EQ(shown().back(), kLowQuality);
+    EXPECT_TRUE(window.isVisible());
+
+    // Leaving with a changed finger asks; a save that fails keeps the window and its fingers.
+    install.prompter.answers = {PromptAnswer::Yes, PromptAnswer::No};
+    window.Salir();
+    EXPECT_EQ(shown()[shown().size() - 2], "Advertencia: La huella ha sido modificada. ¿Desea guardarla?");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.estado(), "Error: falta el Pulgar Derecho!");
+    EXPECT_EQ(window.Dedo, 1);
+    EXPECT_TRUE(fileExists(file("dedo4.bmp")));
+
+    window.Limpiar();
+    EXPECT_EQ(window.estado(), "OK");
+    EXPECT_TRUE(window.slot(4).empty());
+    window.SalirDelMenu();
+  });
+  EXPECT_EQ(dm.ped->state(), store::DataSetState::Browse);
+  EXPECT_FALSE(fs::exists(file("edit.zip")));
+}
+
+TEST_F(LiveScanWindow, TheCardOfTenGradedFingersIsPreviewedAndItsPictureTakenForTheReadme) {
+  installFingerImages(install.folder.path());
+  capture([&](TFLiveScanPlano& window) {
+    window.ImprimirFicha();
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown().back(), "ORQ - Regional: Error: falta el dedo Pulgar Derecho");
+    for (int n = 1; n <= 10; ++n) {
+      window.SeleccionarDedo(n);
+      press(n);
+    }
+    window.RatonLiberado(5);
+    EXPECT_EQ(window.Dedo, 5);
+    EXPECT_TRUE(window.lblProm().text().startsWith("Promedio: ")) << window.lblProm().text().toStdString();
+    orq::test::saveScreenshot(window, "livescan-capture.png");
+
+    bool cardWhilePreviewed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w); preview && preview->isVisible()) {
+          cardWhilePreviewed = fs::exists(file("1520_12.bmp"));
+          preview->reject();
+        }
+    });
+    closer.start(200);
+    window.ImprimirFicha();
+    EXPECT_TRUE(cardWhilePreviewed);
+    EXPECT_FALSE(fs::exists(file("1520_12.bmp")));
+  });
+}
+
+}  // namespace
+}  // namespace orq::requests::test
