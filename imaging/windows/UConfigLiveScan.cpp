@@ -26,7 +26,7 @@ TFConfigLiveScan::TFConfigLiveScan(store::Tdm& dm, std::filesystem::path program
   cbScannerType_->setAccessibleName("LiveScan:");
   cbLiveScanExterno_->setAccessibleName("Programa Externo:");
   edPathLiveScan_->setAccessibleName("Path LiveScan:");
-  edPathLiveScan_->setMinimumWidth(edPathLiveScan_->fontMetrics().averageCharWidth() * 40);
+  edPathLiveScan_->setMinimumWidth(edPathLiveScan_->fontMetrics().averageCharWidth() * 48);
 
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
@@ -81,6 +81,7 @@ void TFConfigLiveScan::Cargar() {
   cbFlipVer_->setChecked(config_.FlipVer);
   cbScannerType_->setCurrentIndex(cbScannerType_->findText(config_.LiveScan));
   edPathLiveScan_->setText(config_.PathLiveScan);
+  edPathLiveScan_->setCursorPosition(0);  // a long path shows from its start
   cbLiveScanExterno_->clear();
   for (const DeviceDefinition& definition : config_.Definiciones) cbLiveScanExterno_->addItem(definition.titulo);
   cbLiveScanExterno_->setCurrentIndex(config_.Seleccionada());

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include "tests/support/Installation.h"
 #include "tests/support/VirtualDisplay.h"
@@ -53,6 +54,11 @@ TEST(Tactora, EditsItsOwnFoldersSettingsAndTheCloseBoxSavesNothing) {
     ASSERT_TRUE(tactora.waitForStarted());
     const auto window = display.waitForWindow("Configuración de LiveScan", 30000);
     ASSERT_TRUE(window) << "no configuration window";
+    const QString pictures = qEnvironmentVariable("ORQ_SCREENSHOTS");
+    if (!closeBox && !pictures.isEmpty()) {
+      QThread::msleep(1000);  // the window paints after it is mapped
+      EXPECT_TRUE(display.saveScreen(pictures + "/tactora.png"));
+    }
     if (closeBox) display.clickCloseBox(*window);
     else display.pressKey(*window, 0xff0d);
     ASSERT_TRUE(tactora.waitForFinished(10000)) << (closeBox ? "close box" : "Return");

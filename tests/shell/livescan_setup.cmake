@@ -10,7 +10,7 @@ gtest_discover_tests(livescan_setup_tests)
 
 pkg_check_modules(ORQ_XCB REQUIRED IMPORTED_TARGET xcb)
 add_executable(tactora_tests ${CMAKE_CURRENT_LIST_DIR}/TactoraTest.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/QtTestMain.cpp)
-target_link_libraries(tactora_tests orq_install orq_test_support Qt6::Core PkgConfig::ORQ_XCB)
+target_link_libraries(tactora_tests orq_install orq_test_support Qt6::Gui PkgConfig::ORQ_XCB)
 target_compile_definitions(tactora_tests PRIVATE TACTORA_PATH="$<TARGET_FILE:Tactora>")
 add_dependencies(tactora_tests Tactora)
 gtest_discover_tests(tactora_tests)

@@ -1,12 +1,13 @@
-// A private X display for tests that drive another program's window: Xvfb on a display
-// number of its own choosing (stopped with the object), and a client that finds a top-level
-// window by its title and sends it what a window manager and a keyboard would: the close
-// box's request, a key press.
+// A private X display for tests that drive another program's window: Xvfb at 1366 x 768 on a
+// display number of its own choosing (stopped with the object), and a client that finds a
+// top-level window by its title and sends it what a window manager and a keyboard would: the
+// close box's request, a key press. It also takes pictures of the whole screen.
 #pragma once
 
 #include <xcb/xcb.h>
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QThread>
@@ -90,6 +91,23 @@ class VirtualDisplay {
                      reinterpret_cast<const char*>(&key));
     }
     xcb_flush(connection_);
+  }
+
+  // The screen as a PNG file; false when it could not be read or written.
+  bool saveScreen(const QString& file) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    auto* image = xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels,
+                      screen->height_in_pixels, ~0u),
+        nullptr);
+    if (!image) return false;
+    const bool whole = xcb_get_image_data_length(image) >= screen->width_in_pixels * screen->height_in_pixels * 4;
+    const bool saved = whole && QImage(xcb_get_image_data(image), screen->width_in_pixels, screen->height_in_pixels,
+                                       QImage::Format_RGB32)
+                                    .save(file);
+    free(image);
+    return saved;
   }
 
  private:
