@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds what the demo runs (Vadelo, orqdb, the WSQ converters and fingerpress; ./test.sh
+# Builds what the demo runs (Vadelo, Tactora, orqdb, the WSQ converters and fingerpress; ./test.sh
 # builds the tests and benchmarks), prepares the demo installation in demo/ (made with
 # `orqdb install` when missing), gives it a scanner (SANE's test backend when the machine has
 # none) and a live-scan reader (libfprint's virtual image reader, fed by fingerpress), starts
@@ -11,7 +11,7 @@ source tools/install-packages.sh
 orq_install_packages
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C build -j "$(nproc)" Vadelo orqdb bmp2wsq wsq2bmp fingerpress
+ninja -C build -j "$(nproc)" Vadelo Tactora orqdb bmp2wsq wsq2bmp fingerpress
 
 orqdb=build/tools/orqdb/orqdb
 [ -d demo ] && ls demo/*.[dD][bB][fF] >/dev/null 2>&1 || "$orqdb" install demo
