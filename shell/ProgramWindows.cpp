@@ -188,7 +188,8 @@ const std::vector<CreationStep>& CreationList() {
          Slips(w, dm).setComparar([&w] { return w.CompPedBol->Comparar(); });
          WireCentralServices(w);
        }},
-      {"TFBioVerif", "Identificación Biometrica", {}},
+      {"TFBioVerif", "Identificación Biometrica",
+       [](W& w, Dm& dm, TFMenu&) { w.BioVerif = std::make_unique<imaging::TFBioVerif>(dm); }},
       {"TdmMail", "(mail data module)", CreateMailExchange},
       {"TFConfigMail", "Configuración de cuenta de correo",
        [](W& w, Dm&, TFMenu&) { w.ConfigMail = std::make_unique<exchange::TFConfigMail>(w.Mail->Mail, *w.Transport); }},

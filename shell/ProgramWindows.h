@@ -20,6 +20,7 @@
 #include "exchange/windows/URecEst.h"
 #include "exchange/windows/URepOpMail.h"
 #include "imaging/windows/UConfigLiveScan.h"
+#include "imaging/windows/UBioVerif.h"
 #include "imaging/windows/UDigFich.h"
 #include "imaging/windows/UImgDig.h"
 #include "imaging/windows/UTwainScan.h"
@@ -65,6 +66,8 @@ struct ProgramWindows {
   std::unique_ptr<central::TFEstCent> EstCent;
   std::unique_ptr<central::TFInfMensual> InfMensual;
   std::unique_ptr<central::TFCompPedBol> CompPedBol;
+  // The operator's fingerprint identification: at start-up and for personal requests.
+  std::unique_ptr<imaging::TFBioVerif> BioVerif;
   // The mail windows come before the mail module they show: emptying the set (`= {}`) goes
   // in this order.
   std::unique_ptr<exchange::TFConfigMail> ConfigMail;

@@ -230,7 +230,7 @@ void TFMenu::FormShow() {
   Command("&Informe Mensual")->setVisible(dm_->GetAmb("c_regp").trimmed().toInt() > 0);
   regional_->setText("Regional: " + dm_->GetAmb("x_reg"));
   if (dm_->LiveScanEnabled) {
-    notAvailable("Identificación Biometrica");
+    identifyByFingerprint();
   } else if (dm_->LoginRequired && session_.CurrentLogin.isEmpty()) {
     if (Login()) {
       userMenu_->menuAction()->setVisible(true);
@@ -240,6 +240,18 @@ void TFMenu::FormShow() {
     Command("&Administrar")->setVisible(session_.CurrentLogin.toLower() == "admin");
   }
   windows_->Requests.Ped->PelvarButton().setVisible(dm_->GetAmb("m_es_suc") == "S");
+}
+
+// Closing the identification without a verified identity ends the program, as a failed login
+// does: going on would let anyone use the program unidentified just by closing it.
+void TFMenu::identifyByFingerprint() {
+  imaging::TFBioVerif* window = windows_->BioVerif.get();
+  if (window && widgets::Modal::show(*window) == QDialog::Accepted && window->VerifID > 0) {
+    identity_->setText("Usuario: " + window->Usuario() + " - VerifID: " + QString::number(window->VerifID));
+    return;
+  }
+  hide();
+  Terminate();
 }
 
 void TFMenu::updateMailClientCommands() {

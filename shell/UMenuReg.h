@@ -71,6 +71,7 @@ class TFMenu : public QMainWindow {
   void reindex();
   void configure();
   void configureLiveScan();
+  void identifyByFingerprint();
   // The three mail commands run only while no reception runs, and mark one as running.
   enum class MailWindow { Inbox, Other };
   void mailGuarded(MailWindow window, const std::function<void()>& action);

@@ -2,6 +2,8 @@
 // window's button does it, with every message printed and questions answered as told, and one
 // reception run printing status, messages and journal lines, its printing (answer images, the
 // personal answer letter) written as PDF.
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -156,6 +158,29 @@ TEST_F(OrqdbMailTest, ReceiveAppliesTheStateListsOfASetEstado) {
   EXPECT_EQ((*dm.pedp)["C_EST"].asString(), "R");
   dm.ped->close();
   dm.pedp->close();
+}
+
+// With live scan on, a personal request goes only with the operator's fingerprint confirmation,
+// which a terminal cannot give: without it the send is refused and nothing leaves.
+TEST_F(OrqdbMailTest, SendRefusesAPersonalRequestWithoutTheOperatorsConfirmationUnderLiveScan) {
+  plantPersonal(34, {{"F_PAGO", dbf::Date{2026, 3, 1}}});
+  plantPersonal(35, {{"F_PAGO", dbf::Date{2026, 3, 1}}, {"VERIF_ID", 0.0}});
+  plantPersonal(36, {{"F_PAGO", dbf::Date{2026, 3, 1}}, {"VERIF_ID", 5.0}, {"C_LOGIN", std::string("mperez")}});
+  install.setSetting("LiveScan", "Plano");
+  startForTool();
+  for (const char* number : {"34", "35", "36"}) {
+    card(std::string("hp") + number + ".112");
+    documents(std::string("dp") + number + ".112");
+  }
+  for (const char* unconfirmed : {"34", "35"}) {
+    EXPECT_EQ(orqdb({"send", folder(), "pedp", unconfirmed, "--yes"}), 1) << unconfirmed;
+    EXPECT_EQ(output, QStringList{"ORQ - Regional: Lo sentimos, no se puede enviar el pedido sin la confirmación biometrica"});
+  }
+  EXPECT_TRUE(sim->received().empty());
+  EXPECT_EQ(orqdb({"send", folder(), "pedp", "36"}), 0) << output.join('\n').toStdString();
+  ASSERT_EQ(sim->received().size(), 1u);
+  const QJsonArray lines = sim->received()[0]["ped_dat"].toObject()["lines"].toArray();
+  EXPECT_TRUE(lines.contains(QJsonArray{"verif_id", "5"})) << QJsonDocument(lines).toJson().toStdString();
 }
 
 // A personal request whose data differ from its payment slip's: the comparison is asked as a

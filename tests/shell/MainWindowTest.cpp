@@ -2,6 +2,7 @@
 // login, live scan), the reception switch, the mail guard, the unsent list and the close.
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 
 #include "requests/windows/Upedp.h"
 #include "shell/LibCambiaClave.h"
@@ -105,9 +106,40 @@ TEST_F(ShellTest, LoginDecidesTheUserMenuAndAdministration) {
 TEST_F(ShellTest, LiveScanReplacesThePasswordLogin) {
   dm->LoginRequired = true;
   dm->LiveScanEnabled = true;
-  menu->FormShow();
-  EXPECT_EQ(logins, 0);
-  EXPECT_FALSE(menu->Menu("U&suario")->menuAction()->isVisible());
+  // How the clerk leaves the identification window: the identifier it verified and how it closed.
+  const struct {
+    int verifId;
+    int closing;
+    const char* identity;  // empty: the program ends without its main window
+  } cases[] = {
+      {5, QDialog::Accepted, "Usuario: mperez - VerifID: 5"},
+      {0, QDialog::Rejected, ""},   // closed after a refused print
+      {-1, QDialog::Rejected, ""},
+      {0, QDialog::Accepted, ""},  // never verified, however it closed
+  };
+  for (const auto& c : cases) {
+    makeMenu();
+    int identifications = 0;
+    widgets::Modal::runner() = [&](QDialog& window) {
+      auto& identification = dynamic_cast<imaging::TFBioVerif&>(window);
+      EXPECT_EQ(identification.windowTitle(), "Identificación Biometrica");
+      ++identifications;
+      identification.edAppID().setText("mperez");
+      identification.VerifID = c.verifId;
+      return c.closing;
+    };
+    menu->show();  // the first display identifies the clerk once the window has painted
+    ASSERT_TRUE(QTest::qWaitFor([&] { return identifications > 0; }, 5000));
+    QApplication::processEvents();
+    const bool verified = *c.identity != 0;
+    EXPECT_EQ(identifications, 1);
+    EXPECT_EQ(logins, 0);
+    EXPECT_FALSE(menu->Menu("U&suario")->menuAction()->isVisible());
+    EXPECT_EQ(menu->IdentityLabel(), c.identity);
+    EXPECT_EQ(terminations, verified ? 0 : 1) << c.verifId;
+    EXPECT_EQ(menu->isVisible(), verified) << c.verifId;
+  }
+  widgets::Modal::runner() = nullptr;
 }
 
 TEST_F(ShellTest, ReceptionSwitchTurnsTheTimerOffForGood) {
