@@ -74,7 +74,7 @@ TEST_F(OfficialWindow, CaptureActionsDuringAnEditSendTheClerkToTheNavigator) {
   const auto pressFingerprints = [&](const char* item) { pick(window().FingerprintMenu(), item); };
   const std::pair<std::function<void()>, std::string> actions[] = {
       {[&] { button(window(), "&Imp.Dactilares").click(); }, "Digitalización de la ficha dactiloscópica"},
-      {[&] { pressFingerprints("&LiveScan"); }, "LiveScan"},
+      {[&] { pressFingerprints("&LiveScan"); }, "Captura de huellas con LiveScan"},
       {[&] { button(window(), "Documentación").click(); }, "Digitalización de la documentación"},
   };
   for (const auto& [press, opens] : actions) {

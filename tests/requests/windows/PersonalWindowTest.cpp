@@ -58,7 +58,7 @@ TEST_F(PersonalWindow, CaptureActionsDuringAnEditSendTheClerkToTheNavigator) {
   const auto pressFingerprints = [&](const char* item) { pick(window().FingerprintMenu(), item); };
   const std::pair<std::function<void()>, std::string> actions[] = {
       {[&] { pressFingerprints("&Digitalizar Ficha"); }, "Digitalización de la ficha dactiloscópica"},
-      {[&] { pressFingerprints("&LiveScan"); }, "LiveScan"},
+      {[&] { pressFingerprints("&LiveScan"); }, "Captura de huellas con LiveScan"},
       {[&] { button(window(), "&Documento").click(); }, "Digitalización de la documentación"},
   };
   for (const auto& [press, opens] : actions) {

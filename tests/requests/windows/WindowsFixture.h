@@ -181,6 +181,12 @@ class WindowsTest : public ::testing::Test {
     ASSERT_EQ(table.state(), store::DataSetState::Browse) << shown().back();
     shown().clear();
     press();
+    // A window the action makes for itself (the live-scan capture) opens for real.
+    if (opened == std::vector<std::string>{opens}) {
+      EXPECT_TRUE(shown().empty()) << shown().front();
+      opened.clear();
+      return;
+    }
     ASSERT_EQ(shown().size(), 1u) << opens;
     EXPECT_TRUE(notAvailable(shown()[0], opens)) << shown()[0];
   }
