@@ -35,7 +35,7 @@ void IniciarConfiguracionLiveScan(Prompter& prompter, const QString& program) {
   QProcess process;
   process.setProgram(program);
   process.setWorkingDirectory(QFileInfo(program).absolutePath());
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  // A detached program's output goes where ours does.
   if (!process.startDetached()) reportNotStarted(prompter, program);
 }
 

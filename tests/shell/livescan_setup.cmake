@@ -2,6 +2,7 @@
 # main window's command, and Tactora as a process on its own Xvfb display.
 add_executable(livescan_setup_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/imaging/LiveScanConfigTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/imaging/ProfileIniTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LiveScanMenuTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/WidgetTestMain.cpp
 )
