@@ -35,8 +35,10 @@ class LiveScanConfig {
   // ("LiveScanIB\") has its backslashes read as separators, and a relative one is taken
   // inside the program folder. Default: the folder LiveScanIB/ of the program folder.
   QString PathLiveScan;
-  QString LiveScanIni;   // file name of the selected definition; empty when none
-  QList<DeviceDefinition> Definiciones;  // in the order the folder search returns them
+  // File name of the chosen definition, as LiveScan.INI or the window names it; it selects
+  // a definition only when one of Definiciones has that name.
+  QString LiveScanIni;
+  QList<DeviceDefinition> Definiciones;  // by file name, ignoring case
 
   // Index in Definiciones of the file named LiveScanIni (names compared ignoring case); -1
   // when none is.
