@@ -66,6 +66,13 @@ void TFingerScan::ImagenRecibida(const QString& scannerId, int width, int height
   std::memcpy(buffer_.pixels(), pixels, buffer_.byteSize());
   std::optional<Dib> image = CrearDIB(buffer_);
   if (!image) return;
+  // A resolution far below the reader's real one (a slip in ScannerConfig.CFG, "=1") would
+  // blow the image up to gigabytes: such an image is refused, not resampled.
+  const double factor = double(Resolucion) / kStoredDpi;
+  if (double(width) / factor * (double(height) / factor) > double(kMaxImagePixels)) {
+    Q_EMIT AvisoLector(QStringLiteral("La resolución del lector %1 (%2 ppp) no es válida").arg(scannerId).arg(Resolucion));
+    return;
+  }
   // A handler missing is the program's fault, not the reader's; the image is dropped with the
   // text for the status bar, because an exception cannot cross the reader's callback.
   if (!BeforeScan) {
@@ -74,7 +81,7 @@ void TFingerScan::ImagenRecibida(const QString& scannerId, int width, int height
   }
   std::unique_ptr<QIODevice> stream = BeforeScan();
   if (!stream) return;  // the window is busy and drops the image
-  const std::optional<Dib> stored = Remuestrear(*image, double(Resolucion) / kStoredDpi);
+  const std::optional<Dib> stored = Remuestrear(*image, factor);
   image.reset();
   if (!stored || !EscribirBMP(*stored, *stream) || !stream->seek(0)) {
     Q_EMIT AvisoLector(QStringLiteral("No se pudo convertir la imagen del lector a %1 ppp").arg(kStoredDpi));

@@ -56,6 +56,8 @@ class TFingerScan : public QObject {
 // Starts the device layer (the instance, ScannerConfig.CFG of the current directory, and
 // every reader that can deliver images) for the lifetime of this object. A reader that fails
 // to open is skipped; no reader at all is a normal start.
+// Looking for readers runs the event loop for a moment, and so does the stop, which waits
+// (a few seconds at most) until the readers are closed.
 class FingerScanRun {
  public:
   FingerScanRun();

@@ -47,7 +47,6 @@ struct LibfprintReaders::State {
     GCancellable* cancellable = nullptr;
     QString id;
     bool callPending = false;  // an open, capture or close libfprint still owes an answer for
-    bool failed = false;       // did not open, or was unplugged
     guint pauseSource = 0;
   };
 
@@ -92,9 +91,8 @@ struct LibfprintReaders::State {
     GError* error = nullptr;
     fp_device_open_finish(FP_DEVICE(source), result, &error);
     if (error) g_error_free(error);
-    // A reader may finish opening although the open was cancelled: it counts as open then.
-    reader.failed = !fp_device_is_open(reader.device);
-    if (!reader.failed && !reader.owner->stopping) capture(reader);
+    // A reader may finish opening although the open was cancelled: it is closed at the stop.
+    if (fp_device_is_open(reader.device) && !reader.owner->stopping) capture(reader);
   }
 
   static void captured(GObject* source, GAsyncResult* result, gpointer data) {
@@ -113,10 +111,7 @@ struct LibfprintReaders::State {
     if (error && !cancelled && !state.stopping) state.notice(errorText(error));
     if (error) g_error_free(error);
     if (state.stopping || cancelled) return;
-    if (removed) {
-      reader.failed = true;
-      return;
-    }
+    if (removed) return;
     if (error && !retry) {
       reader.pauseSource = g_timeout_add(kPauseAfterErrorMs, &State::pauseOver, &reader);
       return;
@@ -205,13 +200,6 @@ LibfprintReaders::LibfprintReaders(ImageHandler onImage, NoticeHandler onNotice)
 
 LibfprintReaders::~LibfprintReaders() {
   if (!state_->stop()) (void)state_.release();
-}
-
-int LibfprintReaders::readerCount() const {
-  int count = 0;
-  for (const auto& reader : state_->readers)
-    if (!reader->failed) ++count;
-  return count;
 }
 
 }  // namespace orq::imaging

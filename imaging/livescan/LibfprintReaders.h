@@ -21,15 +21,14 @@ class LibfprintReaders {
   using NoticeHandler = std::function<void(const QString& text)>;
 
   // Opens the readers; a reader that fails to open is skipped, none at all is no error.
+  // Looking for readers runs GLib's main context (and so Qt's events) for a moment.
   LibfprintReaders(ImageHandler onImage, NoticeHandler onNotice);
-  // Cancels the pending captures and closes the readers, waiting for libfprint to finish
-  // both, so that no callback reaches a freed object.
+  // Cancels the pending captures and closes the readers, running the main context until
+  // libfprint has finished both (at most a few seconds), so that no callback reaches a freed
+  // object; a reader that never answers is left alive rather than freed under it.
   ~LibfprintReaders();
   LibfprintReaders(const LibfprintReaders&) = delete;
   LibfprintReaders& operator=(const LibfprintReaders&) = delete;
-
-  // Readers being opened or open (those that failed to open are no longer counted).
-  int readerCount() const;
 
  private:
   struct State;

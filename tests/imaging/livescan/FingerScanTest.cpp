@@ -1,7 +1,7 @@
 // The live-scan device layer: images through libfprint's real virtual image reader (the
 // capture-enabled flag, retries, a throwing handler, ten in a row, stopping with a capture
-// pending) and the image callback itself (resolution from ScannerConfig.CFG, images it must
-// drop, missing handlers).
+// pending), the image callback itself (resolution from ScannerConfig.CFG, images it must
+// drop, missing handlers), and what fingerpress refuses or reads.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -204,8 +204,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageCallbackResolution,
                                            ResolutionCase{"otro=1000\n", 0, 500},
                                            ResolutionCase{"", 250, 250}));
 
-TEST(ImageCallback, DropsEmptyImagesAndReportsMissingHandlers) {
-  ScanForTest scan(QStringLiteral("no-such-ScannerConfig.CFG"));
+TEST(ImageCallback, DropsImagesItCannotUseAndReportsMissingHandlers) {
+  test::TempFolder folder;
+  test::writeFile(folder / "ScannerConfig.CFG", "descuidado=1\n");
+  ScanForTest scan(QString::fromStdString((folder / "ScannerConfig.CFG").string()));
   Received received;
   attach(scan, received);
   int streamsHandedOut = 0;
@@ -214,12 +216,17 @@ TEST(ImageCallback, DropsEmptyImagesAndReportsMissingHandlers) {
     ++streamsHandedOut;
     return handOut();
   };
+  const FingerImage print = fixturePrint();
   const uint8_t pixel = 0x80;
   TFingerScan::CapturaHabilitada = true;
   scan.ImagenRecibida("lector", 0, 1, &pixel, 500);
   scan.ImagenRecibida("lector", 1, -1, &pixel, 500);
-  EXPECT_EQ(streamsHandedOut, 0);
   EXPECT_TRUE(received.notices.isEmpty());
+  // 500 ppi from a reader said to have 1 would be 250 000 pixels a side.
+  scan.ImagenRecibida("descuidado", print.width, print.height, print.pixels.data(), 500);
+  EXPECT_EQ(streamsHandedOut, 0);
+  ASSERT_EQ(received.notices.size(), 1);
+  EXPECT_EQ(received.notices.takeFirst(), "La resolución del lector descuidado (1 ppp) no es válida");
 
   scan.AfterScan = nullptr;
   scan.ImagenRecibida("lector", 1, 1, &pixel, 500);
@@ -228,6 +235,46 @@ TEST(ImageCallback, DropsEmptyImagesAndReportsMissingHandlers) {
   TFingerScan::CapturaHabilitada = false;
   EXPECT_EQ(received.notices, (QStringList{"AfterScan not Attached", "BeforeScan not Attached"}));
   EXPECT_TRUE(received.images.empty());
+}
+
+// What fingerpress refuses before the reader sees anything, and the files it reads.
+TEST(FingerPress, RefusesImagesTheReaderCannotTakeAndMissingReaders) {
+  test::TempFolder folder;
+  const QString noReader = QString::fromStdString((folder / "nadie.sock").string());
+  const struct {
+    FingerImage image;
+    const char* reason;
+  } cases[] = {{FingerImage{0, 10, {}}, "1 to 5000 a side"},
+               {FingerImage{5001, 1, std::vector<uint8_t>(5001)}, "1 to 5000 a side"},
+               {FingerImage{3, 3, std::vector<uint8_t>(8)}, "not width x height"},
+               {fingerpress::syntheticFinger(0), "no reader listens at"}};
+  for (const auto& c : cases)
+    EXPECT_TRUE(fingerpress::pressFinger(noReader, c.image, 1000).contains(c.reason)) << c.reason;
+}
+
+TEST(FingerPress, ReadsSquareRawFilesAndPicturesAsGrey) {
+  test::TempFolder folder;
+  const auto path = [&](const char* name) { return QString::fromStdString((folder / name).string()); };
+  QString error;
+  const auto raw = fingerpress::readImageFile(QString(ORQ_FINGERPRINT_FIXTURES) + "/finger_500x500.raw", error);
+  ASSERT_TRUE(raw) << error.toStdString();
+  EXPECT_EQ(raw->pixels, fixturePrint().pixels);
+
+  QImage picture(3, 2, QImage::Format_Grayscale8);
+  picture.fill(0x40);
+  picture.setPixel(2, 1, qRgb(0xC0, 0xC0, 0xC0));
+  ASSERT_TRUE(picture.save(path("dedo.png")));
+  const auto png = fingerpress::readImageFile(path("dedo.png"), error);
+  ASSERT_TRUE(png) << error.toStdString();
+  EXPECT_EQ(png->pixels, (std::vector<uint8_t>{0x40, 0x40, 0x40, 0x40, 0x40, 0xC0}));
+
+  test::writeFile(folder / "corto.raw", std::string(10, '\x80'));
+  test::writeFile(folder / "falso.png", "no es una imagen");
+  for (const char* name : {"corto.raw", "falso.png", "ausente.raw"}) {
+    error.clear();
+    EXPECT_FALSE(fingerpress::readImageFile(path(name), error)) << name;
+    EXPECT_TRUE(error.contains(name)) << error.toStdString();
+  }
 }
 
 }  // namespace
