@@ -332,5 +332,85 @@ TEST_F(LiveScanWindow, TheCardOfTenGradedFingersIsPreviewedAndItsPictureTakenFor
   });
 }
 
+
+// The personal window: a capture is saved at once with its date and the operator's biometric
+// confirmation; a send without a confirmation asks for one first.
+class PersonalLiveScan : public LiveScanWindow {
+ protected:
+  void SetUp() override {
+    LiveScanWindow::SetUp();
+    plantPersonal(31, {{"C_TDOC", std::string("DI")}, {"C_SEXO", std::string("F")}, {"C_NAC", 1.0},
+                       {"X_NOM1", std::string("BRISA")}, {"N_DOC", 30111222.0}, {"F_NAC", dbf::Date{1990, 5, 17}},
+                       {"C_TRAM", std::string("1")}, {"F_PAGO", dbf::Date{2026, 3, 7}},
+                       {"C_PAGO", std::string("A1B2C3D4E5F")}, {"F_PED", dbf::Date{2026, 3, 9}}, {"C_PRIOR", 1.0}});
+    ASSERT_TRUE(dm.pedp->findKey({31}));
+    windows.PedP->ConfirmarOperador = [this] {
+      ++confirmations;
+      return confirmation;
+    };
+  }
+  void captureTen() {
+    clerk = [&](QDialog& opened) {
+      auto* window = dynamic_cast<TFLiveScanPlano*>(&opened);
+      if (!window) return;
+      for (int n = 1; n <= 10; ++n) {
+        window->SeleccionarDedo(n);
+        press(n);
+      }
+      EXPECT_TRUE(window->Grabar());
+    };
+    windows.PedP->LiveScan();
+  }
+  store::DataSet& pedp() { return *dm.pedp; }
+  OperatorConfirmation confirmation;
+  int confirmations = 0;
+};
+
+TEST_F(PersonalLiveScan, ACaptureIsStoredWithItsDateAndTheOperatorsConfirmation) {
+  confirmation = {true, "jgomez", 77};
+  captureTen();
+  EXPECT_EQ(confirmations, 1);
+  ASSERT_EQ(pedp().state(), store::DataSetState::Browse) << (shown().empty() ? "" : shown().back());
+  EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: Las impresiones dactilares de la solicitud 31\rhan sido "
+                                              "grabadas exitosamente!"});
+  EXPECT_TRUE(fs::exists(file(dm.RequestFileName("zp").toStdString())));
+  EXPECT_EQ(pedp()["F_CAPTURA"].asString(), "10/03/2026 09:30:00");
+  EXPECT_EQ(pedp()["C_LOGIN"].asString(), "jgomez");
+  EXPECT_EQ(pedp()["VERIF_ID"].asInteger(), 77);
+
+  // A confirmation not given leaves the request unconfirmed, its prints stored all the same.
+  confirmation = {};
+  shown().clear();
+  captureTen();
+  ASSERT_EQ(pedp().state(), store::DataSetState::Browse);
+  EXPECT_TRUE(pedp()["VERIF_ID"].isNull());
+  EXPECT_EQ(shown().size(), 1u);
+}
+
+TEST_F(PersonalLiveScan, ASendWithoutConfirmationAsksForItFirst) {
+  int sent = 0;
+  windows.PedP->enviar_pedido_p = [&] { ++sent; };
+  confirmation = {true, "jgomez", 0};  // closed with OK but not verified
+  button(*windows.PedP, "&Enviar").click();
+  EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: Lo sentimos, no se puede enviar el pedido sin la "
+                                              "confirmación biometrica"});
+  EXPECT_EQ(sent, 0);
+  EXPECT_EQ(pedp().state(), store::DataSetState::Browse);
+
+  confirmation = {true, "jgomez", 12};
+  shown().clear();
+  button(*windows.PedP, "&Enviar").click();
+  EXPECT_EQ(sent, 1) << (shown().empty() ? "" : shown().back());
+  EXPECT_EQ(pedp().state(), store::DataSetState::Browse);
+  EXPECT_EQ(pedp()["VERIF_ID"].asInteger(), 12);
+  EXPECT_EQ(pedp()["C_LOGIN"].asString(), "jgomez");
+  EXPECT_EQ(confirmations, 2);
+
+  // Confirmed once, the request is sent again without asking.
+  button(*windows.PedP, "&Enviar").click();
+  EXPECT_EQ(sent, 2);
+  EXPECT_EQ(confirmations, 2);
+}
+
 }  // namespace
 }  // namespace orq::requests::test
