@@ -25,3 +25,14 @@ add_executable(central_windows_tests
 target_link_libraries(central_windows_tests orq_central_windows orq_request_windows orq_install orq_test_centralsim
   PkgConfig::ORQ_TIFF Qt6::Test)
 gtest_discover_tests(central_windows_tests PROPERTIES TIMEOUT 180)
+
+# The biometric verification window against the simulator's VerificarHuella, with prints
+# pressed on libfprint's virtual reader.
+add_executable(bioverif_tests
+  ${CMAKE_CURRENT_LIST_DIR}/BioVerifTest.cpp
+  support/VirtualReaderTestMain.cpp
+)
+target_link_libraries(bioverif_tests orq_bioverif_window orq_fingerpress orq_install orq_test_centralsim Qt6::Test)
+target_compile_definitions(bioverif_tests PRIVATE
+  ORQ_FINGERPRINT_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/fingerprints")
+gtest_discover_tests(bioverif_tests PROPERTIES TIMEOUT 180)
