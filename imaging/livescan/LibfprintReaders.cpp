@@ -110,8 +110,7 @@ struct LibfprintReaders::State {
     const bool removed = error && g_error_matches(error, FP_DEVICE_ERROR, FP_DEVICE_ERROR_REMOVED);
     if (error && !cancelled && !state.stopping) state.notice(errorText(error));
     if (error) g_error_free(error);
-    if (state.stopping || cancelled) return;
-    if (removed) return;
+    if (state.stopping || cancelled || removed) return;
     if (error && !retry) {
       reader.pauseSource = g_timeout_add(kPauseAfterErrorMs, &State::pauseOver, &reader);
       return;
