@@ -52,7 +52,9 @@ QString LiveScanConfig::carpetaLiveScan(const QString& text) const {
   const QString base = QString::fromStdString(programFolder_.string());
   if (folder.isEmpty()) folder = "LiveScanIB";
   if (QDir::isRelativePath(folder)) folder = base + "/" + folder;
-  folder = QDir::cleanPath(folder);
+  // Full, for the launches run the programs from their own folder (and the program folder
+  // may have been given relative to where the program was started).
+  folder = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
   return folder.endsWith('/') ? folder : folder + "/";
 }
 

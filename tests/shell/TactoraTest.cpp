@@ -41,7 +41,8 @@ TEST(Tactora, EditsItsOwnFoldersSettingsAndTheCloseBoxSavesNothing) {
 
     QProcess tactora;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ORQ_HOME", QString::fromStdString(install.folder.path().string()));
+    // Named from where it is started: the live-scan folder is still kept as a full path.
+    environment.insert("ORQ_HOME", QString::fromStdString(fs::relative(install.folder.path(), elsewhere.path()).string()));
     environment.insert("DISPLAY", display.name());
     environment.insert("QT_QPA_PLATFORM", "xcb");
     // The private display has no session bus: without this, libdbus tries to launch one for
