@@ -32,6 +32,15 @@ class ReporteJournal : public exchange::ActivityJournal {
   reports::TFreporte& window_;
 };
 
+// A personal request's operator confirmation: the verification window under its own caption,
+// starting without the print of an earlier verification.
+requests::OperatorConfirmation ConfirmOperator(imaging::TFBioVerif& window) {
+  window.setWindowTitle("Confirmación biometrica");
+  window.LimpiarImagen();
+  const bool accepted = widgets::Modal::show(window) == QDialog::Accepted;
+  return {accepted, window.Usuario(), window.VerifID};
+}
+
 // The mail module and what rests on it; the request windows' "&Enviar" send through it.
 void CreateMailExchange(ProgramWindows& w, store::Tdm& dm, TFMenu& menu) {
   if (!w.Transport) CreateTransport(w, dm);
@@ -189,7 +198,10 @@ const std::vector<CreationStep>& CreationList() {
          WireCentralServices(w);
        }},
       {"TFBioVerif", "Identificación Biometrica",
-       [](W& w, Dm& dm, TFMenu&) { w.BioVerif = std::make_unique<imaging::TFBioVerif>(dm); }},
+       [](W& w, Dm& dm, TFMenu&) {
+         w.BioVerif = std::make_unique<imaging::TFBioVerif>(dm);
+         if (w.Requests.PedP) w.Requests.PedP->ConfirmarOperador = [&w] { return ConfirmOperator(*w.BioVerif); };
+       }},
       {"TdmMail", "(mail data module)", CreateMailExchange},
       {"TFConfigMail", "Configuración de cuenta de correo",
        [](W& w, Dm&, TFMenu&) { w.ConfigMail = std::make_unique<exchange::TFConfigMail>(w.Mail->Mail, *w.Transport); }},
