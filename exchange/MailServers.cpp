@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "exchange/MimeMessage.h"
+#include "exchange/Pop3Retrieval.h"
 #include "vmime/net/pop3/POP3Command.hpp"
 #include "vmime/net/pop3/POP3Response.hpp"
 #include "vmime/net/pop3/POP3Store.hpp"
@@ -127,12 +128,8 @@ std::shared_ptr<const vmime::header> Pop3Link::header(int number) {
 size_t Pop3Link::size(int number) { return sizedMessage(number)->getSize(); }
 
 std::string Pop3Link::retrieve(int number, vmime::utility::progressListener* progress) {
-  auto message = sizedMessage(number);
-  std::string raw;
-  raw.reserve(message->getSize());
-  vmime::utility::outputStreamStringAdapter out(raw);
-  message->extract(out, progress);
-  return raw;
+  const size_t size = sizedMessage(number)->getSize();
+  return retrieveMessage(*vmime::dynamicCast<vmime::net::pop3::POP3Store>(store_)->getConnection(), number, size, progress);
 }
 
 void Pop3Link::markDeleted(int number) {

@@ -15,6 +15,7 @@ add_executable(exchange_tests
   ${CMAKE_CURRENT_LIST_DIR}/MimeShapeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MimeSimpleMultipartTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PackageTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Pop3RetrievalTest.cpp
   support/QtTestMain.cpp
 )
 target_link_libraries(exchange_tests orq_exchange orq_requests orq_install orq_test_centralsim PkgConfig::ORQ_TIFF

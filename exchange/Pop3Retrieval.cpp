@@ -1,0 +1,61 @@
+#include "exchange/Pop3Retrieval.h"
+
+#include <cstring>
+
+#include "vmime/net/pop3/POP3Command.hpp"
+#include "vmime/net/pop3/POP3Connection.hpp"
+
+namespace orq::exchange::mime {
+
+std::optional<size_t> multiLineReplyEnd(const std::string& reply, size_t searchFrom) {
+  const size_t statusEnd = reply.find("\r\n");
+  if (statusEnd == std::string::npos) return std::nullopt;
+  // The terminator is a line of its own: "\r\n.\r\n" counting the status line's line break,
+  // so an empty message ("+OK\r\n.\r\n") ends too.
+  const size_t from = std::max(searchFrom, statusEnd);
+  const size_t at = reply.find("\r\n.\r\n", from);
+  if (at == std::string::npos) return std::nullopt;
+  return at + 5;
+}
+
+std::string unstuffedMessage(const std::string& reply, size_t end) {
+  const size_t dataStart = reply.find("\r\n") + 2;
+  const size_t dataEnd = end - 3;  // keeps the last line's CR LF, drops ".\r\n"
+  std::string message;
+  message.reserve(dataEnd - dataStart);
+  for (size_t line = dataStart; line < dataEnd;) {
+    if (reply[line] == '.') ++line;  // every data line starting with a dot was stuffed
+    const size_t next = reply.find("\r\n", line);
+    const size_t stop = next == std::string::npos || next + 2 > dataEnd ? dataEnd : next + 2;
+    message.append(reply, line, stop - line);
+    line = stop;
+  }
+  return message;
+}
+
+std::string retrieveMessage(vmime::net::pop3::POP3Connection& connection, int number, size_t expectedSize,
+                            vmime::utility::progressListener* progress) {
+  auto socket = connection.getSocket();
+  vmime::net::pop3::POP3Command::RETR(static_cast<unsigned long>(number))->send(connection.shared_from_this());
+  std::string reply;
+  reply.reserve(expectedSize + 64);
+  if (progress) progress->start(expectedSize);
+  std::vector<vmime::byte_t> block(256 * 1024);
+  std::optional<size_t> end;
+  while (!end) {
+    const size_t before = reply.size();
+    const size_t got = socket->receiveRaw(block.data(), block.size());
+    if (got == 0) continue;  // nothing yet: the socket waited a moment and checked the time-out
+    reply.append(reinterpret_cast<const char*>(block.data()), got);
+    if (reply.compare(0, 1, "-") == 0 && reply.find("\r\n") != std::string::npos)
+      throw vmime::exceptions::command_error("RETR", reply.substr(0, reply.find("\r\n")));
+    end = multiLineReplyEnd(reply, before >= 4 ? before - 4 : 0);
+    if (progress) progress->progress(std::min(reply.size(), expectedSize), expectedSize);
+  }
+  if (reply.compare(0, 3, "+OK") != 0) throw vmime::exceptions::command_error("RETR", reply.substr(0, reply.find("\r\n")));
+  std::string message = unstuffedMessage(reply, *end);
+  if (progress) progress->stop(message.size());
+  return message;
+}
+
+}  // namespace orq::exchange::mime

@@ -1,0 +1,28 @@
+// Retrieving one message over POP3 (RETR) in large reads. The mail library's own retrieval
+// filters the dot-stuffed text a byte at a time, which took longer than the transfer itself for
+// an answer with its image; here the reply is read in blocks and unstuffed in one pass.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vmime/vmime.hpp>
+
+namespace vmime::net::pop3 { class POP3Connection; }
+
+namespace orq::exchange::mime {
+
+// Where the multi-line reply in `reply` ends: the offset just past its terminating ".\r\n"
+// line, or nothing while it is incomplete. `reply` starts with the status line.
+std::optional<size_t> multiLineReplyEnd(const std::string& reply, size_t searchFrom = 0);
+
+// The message of a complete "+OK" multi-line reply that ends at `end`: the status line and the
+// terminating line dropped, and the dot-stuffing undone (a line starting with ".." loses one).
+std::string unstuffedMessage(const std::string& reply, size_t end);
+
+// Sends RETR `number` and reads the whole reply; throws command_error on "-ERR", and the
+// socket's own errors (time-out, connection lost). `expectedSize` is the size LIST gave.
+std::string retrieveMessage(vmime::net::pop3::POP3Connection& connection, int number, size_t expectedSize,
+                            vmime::utility::progressListener* progress);
+
+}  // namespace orq::exchange::mime
