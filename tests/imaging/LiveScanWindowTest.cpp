@@ -27,6 +27,7 @@
 #include "tests/imaging/LiveScanFixtures.h"
 #include "tests/requests/windows/WindowsFixture.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/VirtualReader.h"
 
 namespace orq::requests::test {
 namespace {
@@ -59,7 +60,19 @@ class LiveScanWindow : public WindowsTest {
     fs::copy_file(BMP2WSQ_PATH, install.folder / "bmp2wsq");
   }
   fs::path file(const std::string& name) const { return folderFile(install.folder.path(), name); }
-  // Sends finger N through the device layer as a reader would, and lets the window's timers run.
+  // Puts finger N on libfprint's virtual reader and waits until the window has it in slot N
+  // and, advancing by itself, has moved on (from the last finger to "&Grabar").
+  static void pressOnReader(TFLiveScanPlano& window, int n) {
+    const qint64 before = window.slot(n).image().cacheKey();
+    ASSERT_EQ(orq::test::pressFinger(testFinger(n)), QString()) << "finger " << n;
+    ASSERT_TRUE(orq::test::spinUntil([&] { return window.slot(n).image().cacheKey() != before; }))
+        << "finger " << n << ": " << window.estado().toStdString();
+    ASSERT_TRUE(orq::test::spinUntil([&] {
+      return n < 10 ? window.Dedo == n + 1 : window.focusWidget() == &window.btGrabar();
+    })) << "finger " << n;
+  }
+  // Hands finger N to the device layer as a reader's callback would, and lets the window's
+  // timers run.
   static void press(int n) {
     const auto& f = testFinger(n);
     imaging::TFingerScan::instance()->ImagenRecibida("virtual", f.width, f.height, f.pixels.data(), 500);
@@ -75,7 +88,7 @@ class LiveScanWindow : public WindowsTest {
   imaging::FingerScanRun readers;
 };
 
-TEST_F(LiveScanWindow, TenPrintsFromTheReaderBecomeTheRequestsArchiveFlippedAsSet) {
+TEST_F(LiveScanWindow, TenPrintsOnTheReaderBecomeTheRequestsArchiveFlippedAsSet) {
   struct Flips {
     bool vertical, horizontal;
   };
@@ -88,14 +101,16 @@ TEST_F(LiveScanWindow, TenPrintsFromTheReaderBecomeTheRequestsArchiveFlippedAsSe
     capture([&](TFLiveScanPlano& window) {
       EXPECT_TRUE(imaging::TFingerScan::CapturaHabilitada);
       EXPECT_EQ(window.lblPedido().text(), "Pedido: 1520 - Regional: 12");
+      // From the second capture on, the window opens with the request's stored prints.
+      const bool stored = fs::exists(file(dm.RequestFileName("z").toStdString()));
+      for (int n = 1; n <= 10; ++n) EXPECT_EQ(window.Estado[size_t(n - 1)], stored ? 0 : -2) << "finger " << n;
       for (int n = 1; n <= 10; ++n) {
         EXPECT_EQ(window.Dedo, n);
-        press(n);
+        pressOnReader(window, n);
         EXPECT_FALSE(window.slot(n).empty());
         EXPECT_EQ(window.Estado[size_t(n - 1)], 0) << "finger " << n;
       }
       EXPECT_EQ(window.Dedo, 10);
-      EXPECT_EQ(window.focusWidget(), &window.btGrabar());
       EXPECT_TRUE(window.lblHuella().text().startsWith("Huella: ")) << window.lblHuella().text().toStdString();
       window.edClasDer().setClasificacion("A2X4_");
       EXPECT_TRUE(window.Grabar());

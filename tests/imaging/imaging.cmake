@@ -86,12 +86,13 @@ target_compile_definitions(livescan_capture_tests PRIVATE
 add_dependencies(livescan_capture_tests bmp2wsq)
 gtest_discover_tests(livescan_capture_tests)
 
-# The live-scan capture window with the request windows, the device layer and the converter.
+# The live-scan capture window with the request windows, libfprint's virtual reader and the
+# converter.
 add_executable(livescan_windows_tests
   ${CMAKE_CURRENT_LIST_DIR}/LiveScanWindowTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/support/WidgetTestMain.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/VirtualReaderTestMain.cpp
 )
-target_link_libraries(livescan_windows_tests orq_request_windows orq_install orq_fingergen orq_test_support
+target_link_libraries(livescan_windows_tests orq_request_windows orq_install orq_fingerpress orq_test_support
                       PkgConfig::LIBZIP Qt6::Test)
 target_compile_definitions(livescan_windows_tests PRIVATE
   ORQ_FINGERPRINT_FIXTURES="${ORQ_FINGERPRINT_FIXTURES}"
