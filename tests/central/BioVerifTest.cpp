@@ -2,14 +2,18 @@
 // prints pressed on libfprint's virtual reader (sent only while the window is active, flipped
 // as configured), the service's answers and failures (the window closes only on a verified
 // identifier; every failure ends in bounded time and leaves the window usable), the capture
-// program's print, and the simulator's own comparison of prints.
+// program's print, the simulator's own comparison of prints, and the personal request's send
+// through the confirmation the program wires.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <fstream>
 
@@ -19,8 +23,16 @@
 #include "imaging/livescan/FingerScan.h"
 #include "imaging/windows/UBioVerif.h"
 #include "imaging/wsq/Codec.h"
+#include "requests/RequestRules.h"
+#include "requests/windows/Upedp.h"
+#include "shell/ProgramWindows.h"
+#include "shell/Session.h"
+#include "shell/UMenuReg.h"
+#include "widgets/Modal.h"
+#include "widgets/UListado.h"
 #include "tests/exchange/CentralSim.h"
 #include "tests/imaging/FingerFixtures.h"
+#include "tests/imaging/checks/TiffFiles.h"
 #include "tests/support/Installation.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/VirtualReader.h"
@@ -270,6 +282,81 @@ TEST_F(BioVerifTest, CaptureProgramsPrintIsSentAsItIsAndAStalePrintNeverIs) {
   EXPECT_EQ(verifications().size(), 1u);
   EXPECT_TRUE(shown().empty());
   EXPECT_FALSE(fs::exists(liveScan / "huella.bmp"));
+}
+
+// A personal request under live scan, sent from its window as the program wires it: the
+// operator confirms with a print on the reader, or nothing leaves.
+TEST_F(BioVerifTest, PersonalRequestLeavesOnlyWithTheOperatorsVerifiedPrint) {
+  dm->LiveScanEnabled = true;
+  sim.configure(*dm);
+  install.plant("Pedp.DBF", {{"C_PED", 31.0}, {"C_REG", 112.0}, {"C_SEXO", std::string("F")},
+                             {"C_TDOC", std::string("DI")}, {"C_NAC", 1.0}, {"C_EST", std::string("I")},
+                             {"X_APE1", std::string("LUNARDI")}, {"X_NOM1", std::string("BRISA")},
+                             {"N_DOC", 30111222.0}, {"F_NAC", dbf::Date{1990, 5, 17}}, {"F_PED", dbf::Date{2026, 3, 3}},
+                             {"F_PAGO", dbf::Date{2026, 3, 1}}, {"C_PRIOR", 1.0}, {"C_TRAM", std::string("1")}});
+  test::writeTiff(install.folder / "hp31.112", {test::cardPage()});
+  test::writeTiff(install.folder / "dp31.112", {test::a4GreyPage()});
+  const FingerImage print = referencePrint();
+  enrol("mperez", 5, print);
+
+  requests::RequestRules rules(*dm);
+  shell::UserSession session;
+  shell::TFMenu menu(install.prompter, session);
+  widgets::TFListado listado;
+  shell::ProgramWindows windows;
+  windows.Listado = &listado;
+  windows.Rules = &rules;
+  shell::CreateWindows(windows, *dm, menu);
+  dm->pedp->refresh();
+  ASSERT_TRUE(dm->pedp->findKey({31}));
+  windows.BioVerif->edAppID().setText("mperez");
+  windows.BioVerif->VerifID = 5;  // an earlier verification, at start-up, must not count
+  QPushButton* send = nullptr;
+  for (QPushButton* button : windows.Requests.PedP->findChildren<QPushButton*>())
+    if (button->text() == "&Enviar") send = button;
+  ASSERT_NE(send, nullptr);
+
+  bool verify = false;
+  int asked = 0;
+  widgets::Modal::runner() = [&](QDialog& shownWindow) {
+    auto& confirmation = dynamic_cast<TFBioVerif&>(shownWindow);
+    ++asked;
+    EXPECT_EQ(confirmation.windowTitle(), "Confirmación biometrica");
+    EXPECT_TRUE(confirmation.Imagen().isNull());
+    if (!verify) return int(QDialog::Rejected);  // closed at once
+    activate(confirmation);
+    EXPECT_EQ(test::pressFinger(print), QString());
+    EXPECT_TRUE(test::spinUntil([&] { return confirmation.result() == QDialog::Accepted; }));
+    return confirmation.result();
+  };
+  install.prompter.shown.clear();
+  send->click();
+  EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: Lo sentimos, no se puede enviar el pedido sin la "
+                                              "confirmación biometrica"});
+  EXPECT_TRUE(sim.received().empty());
+
+  verify = true;
+  shown().clear();
+  send->click();
+  widgets::Modal::runner() = nullptr;
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(sim.received().size(), 1u) << (shown().empty() ? "" : shown().back());
+  const QJsonArray lines = sim.received()[0]["ped_dat"].toObject()["lines"].toArray();
+  EXPECT_TRUE(lines.contains(QJsonArray{"verif_id", "5"}));
+  EXPECT_TRUE(lines.contains(QJsonArray{"c_login", "mperez"}));
+
+  // The record as another dBase reader sees it.
+  QProcess dump;
+  dump.start(ORQDB_PATH, {"dump", QString::fromStdString((install.folder / "Pedp.DBF").string())});
+  ASSERT_TRUE(dump.waitForFinished(60000));
+  const QStringList rows = QString::fromUtf8(dump.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_GE(rows.size(), 2);
+  const QStringList header = rows[0].split(',');
+  const QStringList record = rows.filter(QRegularExpression("^31,")).value(0).split(',');
+  ASSERT_EQ(record.size(), header.size()) << rows.join('\n').toStdString();
+  ASSERT_TRUE(header.contains("VERIF_ID") && header.contains("C_LOGIN")) << rows[0].toStdString();
+  EXPECT_EQ(record[header.indexOf("VERIF_ID")].trimmed(), "5");
+  EXPECT_EQ(record[header.indexOf("C_LOGIN")].trimmed(), "mperez");
 }
 
 }  // namespace

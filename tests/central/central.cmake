@@ -32,7 +32,9 @@ add_executable(bioverif_tests
   ${CMAKE_CURRENT_LIST_DIR}/BioVerifTest.cpp
   support/VirtualReaderTestMain.cpp
 )
-target_link_libraries(bioverif_tests orq_bioverif_window orq_fingerpress orq_install orq_test_centralsim Qt6::Test)
+target_link_libraries(bioverif_tests orq_shell orq_bioverif_window orq_fingerpress orq_install orq_test_centralsim
+  PkgConfig::ORQ_TIFF Qt6::Test)
 target_compile_definitions(bioverif_tests PRIVATE
-  ORQ_FINGERPRINT_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/fingerprints")
+  ORQ_FINGERPRINT_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/fingerprints" ORQDB_PATH="$<TARGET_FILE:orqdb>")
+add_dependencies(bioverif_tests orqdb)
 gtest_discover_tests(bioverif_tests PROPERTIES TIMEOUT 180)
