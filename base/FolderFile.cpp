@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -26,17 +27,23 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-FolderListing::FolderListing(const std::filesystem::path& folder) {
-  std::error_code ec;
-  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    byLowerName_.emplace(lowerName(it->path().filename().string()), folder / it->path().filename());
+FolderListing::FolderListing(const std::filesystem::path& folder) : folder_(folder) {
+  // readdir and plain names: a path per entry cost more than the scan itself.
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") byLowerName_.emplace_back(lowerName(name), std::string(name));
+  }
+  std::sort(byLowerName_.begin(), byLowerName_.end());
 }
 
 std::vector<std::filesystem::path> FolderListing::matches(std::string_view name) const {
   std::vector<std::filesystem::path> found;
-  const auto [from, to] = byLowerName_.equal_range(lowerName(name));
-  for (auto it = from; it != to; ++it) found.push_back(it->second);
+  const std::string lowered = lowerName(name);
+  auto it = std::lower_bound(byLowerName_.begin(), byLowerName_.end(), lowered,
+                             [](const auto& entry, const std::string& key) { return entry.first < key; });
+  for (; it != byLowerName_.end() && it->first == lowered; ++it) found.push_back(folder_ / it->second);
   return found;
 }
 

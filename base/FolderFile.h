@@ -4,9 +4,9 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orq {
@@ -27,7 +27,8 @@ class FolderListing {
   std::vector<std::filesystem::path> matches(std::string_view name) const;
 
  private:
-  std::multimap<std::string, std::filesystem::path> byLowerName_;
+  std::filesystem::path folder_;
+  std::vector<std::pair<std::string, std::string>> byLowerName_;  // (lower-case name, name), sorted
 };
 
 // True when `a` and `b` are equal ignoring ASCII case.

@@ -184,6 +184,8 @@ class ShapeScan {
     const bool continued = !text.empty() && (text.front() == ' ' || text.front() == '\t');
     if (!continued) {
       openField_ = false;
+      // Most lines are encoded body text: one look at the first letter settles them.
+      if (text.empty() || lower(text.front()) != 'c') return;
       const size_t nameEnd = text.find_first_of(": \t\r\n");
       if (nameEnd == std::string_view::npos || !equalsNoCase(text.substr(0, nameEnd), "content-type")) return;
       const size_t colon = text.find_first_not_of(" \t", nameEnd);
