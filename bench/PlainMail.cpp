@@ -115,6 +115,29 @@ int plainImapFetchAndMove(int port, const std::string& user, const std::string& 
   return count;
 }
 
+int plainImapOneSessionEach(int port, const std::string& user, const std::string& password, const std::string& folder) {
+  int done = 0;
+  for (;; ++done) {
+    Line imap(port);
+    imap.until("\r\n");
+    int tag = 0;
+    imapCommand(imap, tag, "LOGIN " + user + " " + password);
+    imapCommand(imap, tag, "SELECT INBOX");
+    const std::string found = imapCommand(imap, tag, "UID SEARCH UNSEEN");
+    const size_t first = found.find_first_of("0123456789", found.find("SEARCH"));
+    if (first == std::string::npos) {
+      imapCommand(imap, tag, "LOGOUT");
+      break;
+    }
+    const std::string uid = found.substr(first, found.find_first_not_of("0123456789", first) - first);
+    imapCommand(imap, tag, "UID FETCH " + uid + " BODY.PEEK[]");
+    imapCommand(imap, tag, "UID STORE " + uid + " +FLAGS.SILENT (\\Seen)");
+    imapCommand(imap, tag, "UID MOVE " + uid + " " + folder);
+    imapCommand(imap, tag, "LOGOUT");
+  }
+  return done;
+}
+
 int plainPop3Drain(int port, const std::string& user, const std::string& password) {
   Line pop3(port);
   const int count = logIn(pop3, user, password);
