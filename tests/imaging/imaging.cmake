@@ -74,16 +74,18 @@ add_dependencies(quality_tests orqdb)
 gtest_discover_tests(quality_tests)
 
 # The live-scan save and stored archives, without windows, with the real converter and
-# Info-ZIP's unzip.
+# Info-ZIP's unzip; orqdb's card sheet from a stored archive.
 add_executable(livescan_capture_tests
+  ${CMAKE_CURRENT_LIST_DIR}/LiveScanCardCommandTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LiveScanSaveTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/QtTestMain.cpp
 )
 target_link_libraries(livescan_capture_tests orq_livescan_capture orq_fingergen orq_test_support PkgConfig::LIBZIP)
 target_compile_definitions(livescan_capture_tests PRIVATE
   ORQ_FINGERPRINT_FIXTURES="${ORQ_FINGERPRINT_FIXTURES}"
-  BMP2WSQ_PATH="$<TARGET_FILE:bmp2wsq>")
-add_dependencies(livescan_capture_tests bmp2wsq)
+  BMP2WSQ_PATH="$<TARGET_FILE:bmp2wsq>"
+  ORQDB_PATH="$<TARGET_FILE:orqdb>")
+add_dependencies(livescan_capture_tests bmp2wsq orqdb)
 gtest_discover_tests(livescan_capture_tests)
 
 # The live-scan capture window with the request windows, libfprint's virtual reader and the

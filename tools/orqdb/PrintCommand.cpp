@@ -1,11 +1,17 @@
 // orqdb imprimir: one printed document of one request into a PDF file, without windows, for
-// reprints and archives. The data module starts on the installation as the program would; its
-// messages are printed as lines.
+// reprints and archives. The card sheet shows the card composed from the request's stored
+// live-scan archive, or a bitmap given with --imagen. The data module starts on the
+// installation as the program would; its messages are printed as lines.
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <iostream>
 #include <memory>
 #include <set>
 
+#include "base/FolderFile.h"
+#include "imaging/fingers/FileNames.h"
+#include "imaging/fingers/InstalledImages.h"
+#include "imaging/livescan/StoredPrints.h"
 #include "reports/UrpCompr.h"
 #include "reports/UrpContesPriv.h"
 #include "reports/UrpOficio.h"
@@ -50,7 +56,21 @@ PrintArgs parse(const Args& args) {
   return p;
 }
 
-std::unique_ptr<reports::PrintedDocument> prepare(store::Tdm& dm, const PrintArgs& p) {
+// The card of the current official request: the --imagen bitmap when one is given, otherwise
+// composed (into `work`) from the request's stored live-scan archive.
+QString cardImage(store::Tdm& dm, const PrintArgs& p, const QTemporaryDir& work) {
+  if (!p.image.empty()) return QString::fromStdString(p.image);
+  const QString stored = dm.RequestFileName("z");
+  const std::filesystem::path archive = stored.isEmpty() ? std::filesystem::path() : folderFile(dm.folder(), stored.toStdString());
+  if (archive.empty() || !fileExists(archive)) throw std::runtime_error("the request has no live-scan archive; give --imagen");
+  if (!work.isValid()) throw std::runtime_error("no temporary folder for the card");
+  const std::filesystem::path card = pathOf(work.filePath("ficha.bmp"));
+  const QString error = imaging::ComponerFichaDeArchivo(archive, card, folderFile(dm.folder(), kCardTemplateFile));
+  if (!error.isEmpty()) throw std::runtime_error(error.toStdString());
+  return nameOf(card);
+}
+
+std::unique_ptr<reports::PrintedDocument> prepare(store::Tdm& dm, const PrintArgs& p, const QTemporaryDir& work) {
   const bool official = p.document == "oficio" || p.document == "ficha";
   store::DataSet& table = official ? *dm.ped : *dm.pedp;
   if (!table.locate({"C_PED"}, {p.number}))
@@ -61,10 +81,8 @@ std::unique_ptr<reports::PrintedDocument> prepare(store::Tdm& dm, const PrintArg
     return letter;
   }
   if (p.document == "ficha") {
-    // Until live-scan archives are stored with the request, the card comes from --imagen.
-    if (p.image.empty()) throw UsageError{kUsage};
     auto sheet = std::make_unique<reports::TrpFicha>();
-    sheet->SetImage(QString::fromStdString(p.image));
+    sheet->SetImage(cardImage(dm, p, work));
     sheet->SetCaption("Ped:" + table["C_PED"].asString() + " Reg:" + table["C_REG"].asString());
     return sheet;
   }
@@ -90,7 +108,8 @@ int printCommand(const Args& args) {
   PrintingPrompter prompter;
   store::Tdm dm(p.dir, prompter);
   if (!dm.dmCreate()) return 1;
-  const auto document = prepare(dm, p);
+  const QTemporaryDir work;  // the composed card lives until the sheet is drawn
+  const auto document = prepare(dm, p, work);
   reports::SaveToPdf(*document, QString::fromStdString(p.pdf));
   dm.dmDestroy();
   return 0;
