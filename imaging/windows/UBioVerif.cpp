@@ -155,6 +155,7 @@ void TFBioVerif::Verificar(const QString& wsqBase64) {
   try {
     answer = service.VerificarHuella(Usuario(), wsqBase64);
   } catch (const exchange::web::WebError& error) {
+    VerifID = 0;  // an attempt that got no answer verified nobody
     status_->setText("No se pudo verificar la identidad");
     return dm_.prompter().error("No se pudo verificar la identidad:\r" + error.text());
   }

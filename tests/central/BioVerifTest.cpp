@@ -195,8 +195,7 @@ TEST_F(BioVerifTest, OnlyAVerifiedIdentifierClosesTheWindowAndEveryFailureEndsIn
     sim.setWebData({{"bio", QJsonObject{{c.user, c.enrolled}}}});
     const QString mode = c.failMode ? c.failMode : "off";
     sim.webFail(mode, mode == "slow" ? QStringList{"--seconds", "10"} : QStringList{});
-    window->setResult(0);
-    window->VerifID = 0;
+    window->setResult(0);  // VerifID stays as the case before left it: a failure must not keep it
     window->show();
     window->edAppID().setText(c.user);
     shown().clear();
