@@ -356,6 +356,7 @@ TEST_F(BioVerifTest, PersonalRequestLeavesOnlyWithTheOperatorsVerifiedPrint) {
   ASSERT_TRUE(header.contains("VERIF_ID") && header.contains("C_LOGIN")) << rows[0].toStdString();
   EXPECT_EQ(record[header.indexOf("VERIF_ID")].trimmed(), "5");
   EXPECT_EQ(record[header.indexOf("C_LOGIN")].trimmed(), "mperez");
+  windows = {};  // in the set's own order: the mail windows before the mail module
 }
 
 }  // namespace
