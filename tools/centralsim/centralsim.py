@@ -21,7 +21,8 @@
   centralsim webfail DIR MODE [--path TEXT] [--seconds S] [--megabytes M]
       makes the web side fail (modes in web.py); MODE "off" ends the failure.
   centralsim demo DIR
-      gives the web side the demo's payment slips, paid three days before today.
+      gives the web side the demo's payment slips, paid three days before today, and enrols
+      the demo's clerk "demo" for the fingerprint verification (any print).
 
 DIR keeps everything: state.json (ports, account), mail/ (the Maildir), received/,
 answered.jsonl (the answers mailed, which the status pages follow).

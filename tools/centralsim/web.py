@@ -83,14 +83,21 @@ def load_json(path, default):
         return default
 
 
+# The demo's clerk: any readable print verifies him, so that the demo can be entered with a
+# finger pressed on the virtual reader.
+DEMO_CLERK = {"demo": 1001}
+
+
 def use_demo_slips(folder, today):
     """Puts the demo's slips into DIR/web.json (the rest of it stays): the default slips, each
     paid three days before today, so that a personal request made on them passes the limit on
-    the payment's age (the exempt slip keeps having no payment date)."""
+    the payment's age (the exempt slip keeps having no payment date); and the demo's clerk
+    among the enrolled users."""
     paid = (today - datetime.timedelta(days=3)).strftime("%d/%m/%Y") + " 10:32:15"
     slips = {code: dict(slip, fecha=paid if slip["fecha"] else "") for code, slip in DEFAULT_DATA["slips"].items()}
     path = os.path.join(folder, "web.json")
-    data = dict(load_json(path, None) or DEFAULT_DATA, slips=slips)
+    data = load_json(path, None) or DEFAULT_DATA
+    data = dict(data, slips=slips, bio=dict(data.get("bio", {}), **DEMO_CLERK))
     with open(path, "w", encoding="utf-8") as f:
         json.dump(data, f, indent=1, ensure_ascii=False)
 
