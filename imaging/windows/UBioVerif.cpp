@@ -140,28 +140,33 @@ void TFBioVerif::verifyShown() {
 
 void TFBioVerif::Verificar(const QString& wsqBase64) {
   if (verifying_) return;
-  verifying_ = true;
-  const struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{verifying_};
-  TCrono crono;
-  crono.Start();
-  BusyCursor busy;
-  const exchange::web::BioORQ service(exchange::web::WebSite::Read(dm_.folder()));
-  status_->setText("Verificando identidad, por favor espere...");
-  status_->repaint();
-  qint64 answer = 0;
-  try {
-    answer = service.VerificarHuella(Usuario(), wsqBase64);
-  } catch (const exchange::web::WebError& error) {
-    VerifID = 0;  // an attempt that got no answer verified nobody
-    status_->setText("No se pudo verificar la identidad");
-    return dm_.prompter().error("No se pudo verificar la identidad:\r" + error.text());
+  QString failure;
+  {
+    verifying_ = true;
+    const struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{verifying_};
+    BusyCursor busy;
+    TCrono crono;
+    crono.Start();
+    const exchange::web::BioORQ service(exchange::web::WebSite::Read(dm_.folder()));
+    status_->setText("Verificando identidad, por favor espere...");
+    status_->repaint();
+    try {
+      const qint64 answer = service.VerificarHuella(Usuario(), wsqBase64);
+      VerifID = static_cast<qint32>(static_cast<quint32>(answer & 0xFFFFFFFF));
+    } catch (const exchange::web::WebError& error) {
+      VerifID = 0;  // an attempt that got no answer verified nobody
+      failure = error.text();
+    }
+    crono.Stop();
+    status_->setText(failure.isEmpty()
+                         ? QString("Resultado: %1 - Tiempo: %2 ms.").arg(VerifID).arg(crono.Elapsed())
+                         : QString("No se pudo verificar la identidad"));
   }
-  VerifID = static_cast<qint32>(static_cast<quint32>(answer & 0xFFFFFFFF));
-  crono.Stop();
-  status_->setText(QString("Resultado: %1 - Tiempo: %2 ms.").arg(VerifID).arg(crono.Elapsed()));
+  // The clerk reads the cause with the normal cursor back, and may try again.
+  if (!failure.isEmpty()) return dm_.prompter().error("No se pudo verificar la identidad:\r" + failure);
   if (VerifID > 0) accept();
 }
 
