@@ -303,6 +303,11 @@ TEST_F(BioVerifTest, PersonalRequestLeavesOnlyWithTheOperatorsVerifiedPrint) {
   shell::TFMenu menu(install.prompter, session);
   widgets::TFListado listado;
   shell::ProgramWindows windows;
+  // Emptied in the set's own order (the mail windows before the mail module), however the test ends.
+  const struct EmptiedInOrder {
+    shell::ProgramWindows& set;
+    ~EmptiedInOrder() { set = {}; }
+  } emptied{windows};
   windows.Listado = &listado;
   windows.Rules = &rules;
   shell::CreateWindows(windows, *dm, menu);
@@ -356,7 +361,6 @@ TEST_F(BioVerifTest, PersonalRequestLeavesOnlyWithTheOperatorsVerifiedPrint) {
   ASSERT_TRUE(header.contains("VERIF_ID") && header.contains("C_LOGIN")) << rows[0].toStdString();
   EXPECT_EQ(record[header.indexOf("VERIF_ID")].trimmed(), "5");
   EXPECT_EQ(record[header.indexOf("C_LOGIN")].trimmed(), "mperez");
-  windows = {};  // in the set's own order: the mail windows before the mail module
 }
 
 }  // namespace
