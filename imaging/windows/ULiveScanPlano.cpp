@@ -254,7 +254,11 @@ void TFLiveScanPlano::hideEvent(QHideEvent* event) {
   TLiveScanForm::hideEvent(event);
 }
 
+// The device layer's handlers and the capture flag belong to this window only while it is
+// shown; a window that never showed leaves another window's (the verification's) alone.
 void TFLiveScanPlano::conectarLector(bool conectar) {
+  if (conectar == conectado_) return;
+  conectado_ = conectar;
   TFingerScan::CapturaHabilitada = conectar;
   TFingerScan* scan = TFingerScan::instance();
   if (!scan) return;

@@ -142,6 +142,7 @@ class TFLiveScanPlano : public TLiveScanForm {
   QTimer croAvance_;
   TCrono cronoRaton_, cronoCaptura_;
   bool ocupado_ = false;
+  bool conectado_ = false;  // holds the device layer's handlers
   QMetaObject::Connection avisos_;
 };
 
