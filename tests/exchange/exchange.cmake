@@ -45,3 +45,12 @@ target_link_libraries(orqdb_mail_tests orq_exchange orq_requests orq_install orq
 target_compile_definitions(orqdb_mail_tests PRIVATE ORQDB_PATH="$<TARGET_FILE:orqdb>")
 add_dependencies(orqdb_mail_tests orqdb)
 gtest_discover_tests(orqdb_mail_tests PROPERTIES TIMEOUT 180)
+
+# A live-scan capture's archive mailed by orqdb send.
+add_executable(livescan_send_tests ${CMAKE_CURRENT_LIST_DIR}/LiveScanSendTest.cpp support/QtTestMain.cpp)
+target_link_libraries(livescan_send_tests orq_exchange orq_requests orq_install orq_test_centralsim orq_livescan_capture
+                      orq_fingergen PkgConfig::ORQ_TIFF PkgConfig::LIBZIP)
+target_compile_definitions(livescan_send_tests PRIVATE ORQDB_PATH="$<TARGET_FILE:orqdb>" BMP2WSQ_PATH="$<TARGET_FILE:bmp2wsq>"
+                                                       ORQ_FINGERPRINT_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/fingerprints")
+add_dependencies(livescan_send_tests orqdb bmp2wsq)
+gtest_discover_tests(livescan_send_tests PROPERTIES TIMEOUT 180)
