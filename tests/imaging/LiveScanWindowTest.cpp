@@ -23,7 +23,9 @@
 #include "imaging/quality/NFIQUtil.h"
 #include "imaging/windows/ClasFundEdit.h"
 #include "imaging/windows/FingerSlot.h"
+#include "imaging/windows/UFCalidad.h"
 #include "imaging/windows/ULiveScanPlano.h"
+#include "imaging/windows/UVerDedo.h"
 #include "tests/imaging/LiveScanFixtures.h"
 #include "tests/requests/windows/WindowsFixture.h"
 #include "tests/support/Screenshot.h"
@@ -286,6 +288,14 @@ TEST_F(LiveScanWindow, KeysMouseAmputationsAndClosingFollowTheClerk) {
     QTest::mouseClick(&window.slot(4), Qt::LeftButton);
     EXPECT_EQ(opened.back(), "Anular Derecho - NFIQ: " +
                                  orq::quality::TextoCalidad(orq::quality::kEstadoSinImagen, 0).toStdString());
+    // The viewer's client area is the picture (the 400 × 500 amputation) and 10 pixels.
+    int viewersFound = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* viewer = qobject_cast<imaging::TFVerDedo*>(w)) {
+        ++viewersFound;
+        EXPECT_EQ(viewer->size(), QSize(410, 510));
+      }
+    EXPECT_EQ(viewersFound, 1);
     QTest::qWait(600);
     const size_t viewers = opened.size();
     QTest::mouseClick(&window.slot(6), Qt::LeftButton);
@@ -306,6 +316,11 @@ TEST_F(LiveScanWindow, KeysMouseAmputationsAndClosingFollowTheClerk) {
     EXPECT_EQ(window.estado(), "Error: falta el Pulgar Derecho!");
     EXPECT_EQ(window.Dedo, 1);
     EXPECT_TRUE(fileExists(file("dedo4.bmp")));
+
+    window.MostrarCalidad();
+    EXPECT_TRUE(window.calidad().isVisible());
+    EXPECT_EQ(window.calidad().windowTitle(), "Calidad de la huella");
+    window.calidad().hide();
 
     window.Limpiar();
     EXPECT_EQ(window.estado(), "OK");
