@@ -150,6 +150,27 @@ TEST_F(LiveScanWindow, ImagesWithNoWindowShownOrOnAReadOnlyRequestChangeNothing)
   press(1);
   EXPECT_FALSE(fileExists(file("dedo1.bmp")));
 
+  // While the window works (an outside program runs) a print is dropped; the reader's notices
+  // reach the status bar.
+  fs::create_directories(install.folder / "LiveScanIB");
+  std::ofstream(install.folder / "LiveScanIB" / "Lector.INI") << "[Config]\r\nTitulo=Lento\r\nExeCaptura=lento.sh\r\n";
+  std::ofstream(install.folder / "LiveScanIB" / "lento.sh") << "#!/bin/sh\nsleep 1\n";
+  fs::permissions(install.folder / "LiveScanIB" / "lento.sh", fs::perms::owner_all);
+  std::ofstream(install.folder / "LiveScan.INI") << "[Config]\r\nPathLiveScan=LiveScanIB\\\r\nLiveScanIni=Lector.INI\r\n";
+  capture([&](TFLiveScanPlano& window) {
+    bool pressedWhileBusy = false;
+    QTimer::singleShot(300, [&] {
+      pressedWhileBusy = QApplication::overrideCursor() != nullptr;
+      press(1);
+    });
+    window.TeclaLiberada(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(pressedWhileBusy);
+    EXPECT_TRUE(window.slot(1).empty());
+    EXPECT_FALSE(fileExists(file("dedo1.bmp")));
+    Q_EMIT imaging::TFingerScan::instance()->AvisoLector("Apoye el dedo otra vez");
+    EXPECT_EQ(window.estado(), "Apoye el dedo otra vez");
+  });
+
   ASSERT_TRUE(dm.ped->locate({"C_PED"}, {1520}));
   dm.ped->edit();
   (*dm.ped)["C_EST"].setValue("T");
@@ -164,7 +185,7 @@ TEST_F(LiveScanWindow, ImagesWithNoWindowShownOrOnAReadOnlyRequestChangeNothing)
     EXPECT_TRUE(window.slot(1).empty());
     EXPECT_FALSE(window.Modificada);
   });
-  EXPECT_EQ(opened, std::vector<std::string>{"Captura de huellas con LiveScan"});
+  EXPECT_EQ(opened, (std::vector<std::string>{"Captura de huellas con LiveScan", "Captura de huellas con LiveScan"}));
   EXPECT_TRUE(shown().empty()) << shown().front();
 }
 
