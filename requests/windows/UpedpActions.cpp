@@ -2,6 +2,7 @@
 #include "base/Clock.h"
 #include "reports/UrpCompr.h"
 #include "requests/SecurityCode.h"
+#include "requests/SendConfirmation.h"
 #include "requests/windows/LiveScanCapture.h"
 #include "requests/windows/RequestSteps.h"
 #include "requests/windows/UBped.h"
@@ -62,12 +63,12 @@ void TFPedP::Documento() {
 
 void TFPedP::Enviar() {
   if (!rules_.validar_pedido_p()) return;
-  if (dm_.LiveScanEnabled && pedp_["VERIF_ID"].asInteger() < 1) {
+  if (needsOperatorConfirmation(dm_, pedp_)) {
     const bool wasBrowsing = pedp_.state() == DataSetState::Browse;
     if (wasBrowsing) pedp_.edit();
     if (!confirmarOperador()) {
       if (wasBrowsing) pedp_.cancel();
-      return dm_.prompter().message("Lo sentimos, no se puede enviar el pedido sin la confirmación biometrica");
+      return dm_.prompter().message(kSinConfirmacionBiometrica);
     }
     dm_.PostPermitted = true;
     const bool saved = widgets::runGuarded(dm_.prompter(), [this] { pedp_.post(); });

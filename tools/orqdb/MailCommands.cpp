@@ -11,6 +11,7 @@
 
 #include "central/CentralStatus.h"
 #include "reports/UrpContesPriv.h"
+#include "requests/SendConfirmation.h"
 #include "tools/orqdb/Commands.h"
 #include "tools/orqdb/ImagePdf.h"
 #include "tools/orqdb/Office.h"
@@ -42,8 +43,8 @@ int sendCommand(const Args& args) {
   if (!office.rules.validar_pedido_p()) return 1;
   // The operator's fingerprint confirmation is given in the program's window only; a
   // terminal cannot give it, so a request without it stays unsent.
-  if (office.dm.LiveScanEnabled && requests["VERIF_ID"].asInteger() < 1) {
-    prompter.message("Lo sentimos, no se puede enviar el pedido sin la confirmación biometrica");
+  if (requests::needsOperatorConfirmation(office.dm, requests)) {
+    prompter.message(requests::kSinConfirmacionBiometrica);
     return 1;
   }
   const bool correction = requests["C_EST"].asString() == "D";
