@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """centralsim: the central office, simulated, for the integration tests and the demo.
 
-  centralsim serve DIR [--delay SECONDS] [--user U --password P] [--watch-stdin] [--tls-cert PEM --tls-key PEM] [--no-move]
+  centralsim serve DIR [--delay SECONDS] [--user U --password P] [--watch-stdin] [--tls-cert PEM --tls-key PEM] [--no-move] [--no-uidplus]
       starts the office mailbox (Dovecot, POP3 and IMAP), the central office's SMTP
       server, the office's own submission server (login required) and its web side (web.py) on
-      loopback ports, prints "pop3=N imap=N imaps=N smtp=N submission=N web=N" (imaps 0 without
-      --tls-cert)
+      loopback ports, prints "pop3=N imap=N imaps=N smtp=N submission=N submissions=N web=N"
+      (imaps and submissions 0 without --tls-cert; with it the submission server offers
+      STARTTLS, and submissions is the same server over TLS from the first byte);
+      --no-move and --no-uidplus leave MOVE, or UIDPLUS and MOVE, out of the IMAP side
       and runs until it gets
       SIGTERM/SIGINT (or its standard input closes, with --watch-stdin). With --delay every
       request received is answered automatically after that many seconds.
@@ -59,7 +61,7 @@ def serve(args):
     folder = os.path.abspath(args.dir)
     os.makedirs(folder, exist_ok=True)
     box = mailbox.Mailbox(folder, args.user, args.password, args.pop3_port, args.imap_port,
-                          (args.tls_cert, args.tls_key) if args.tls_cert else None, args.no_move)
+                          (args.tls_cert, args.tls_key) if args.tls_cert else None, args.no_move, args.no_uidplus)
     box.start()
     smtp_port = args.smtp_port or mailbox.free_port()
     subjects = answers.Subjects()
@@ -67,19 +69,27 @@ def serve(args):
                                    args.delay)
     controller = None
     submission = None
+    submissions = None
     site = web.WebSide(folder)
     try:
         controller = office.start_smtp(central, smtp_port)
         submission_port = mailbox.free_port()
-        submission = office.start_submission(central, submission_port, args.user, args.password)
+        tls = office.server_tls(args.tls_cert, args.tls_key) if args.tls_cert else None
+        submission = office.start_submission(central, submission_port, args.user, args.password, tls)
+        submissions_port = 0
+        if tls:
+            submissions_port = mailbox.free_port()
+            submissions = office.start_submission(central, submissions_port, args.user, args.password, tls,
+                                                  implicit_tls=True)
         web_port = site.start(args.web_port)
-        state = {"pop3": box.pop3_port, "imap": box.imap_port, "smtp": smtp_port, "submission": submission_port, "web": web_port, "user": args.user,
+        state = {"pop3": box.pop3_port, "imap": box.imap_port, "smtp": smtp_port, "submission": submission_port,
+                 "submissions": submissions_port, "web": web_port, "user": args.user,
                  "password": args.password, "maildir": box.maildir, "central": CENTRAL,
                  "office": central.office, "dovecot_group": box.group(), "subjects": vars(subjects)}
         with open(os.path.join(folder, "state.json"), "w") as f:
             json.dump(state, f, indent=1)
         print(f"pop3={box.pop3_port} imap={box.imap_port} imaps={box.imaps_port} smtp={smtp_port} "
-              f"submission={submission_port} web={web_port}", flush=True)
+              f"submission={submission_port} submissions={submissions_port} web={web_port}", flush=True)
         done = threading.Event()
         for sig in (signal.SIGTERM, signal.SIGINT):
             signal.signal(sig, lambda *_: done.set())
@@ -89,7 +99,7 @@ def serve(args):
             pass
     finally:
         site.stop()
-        for server in (controller, submission):
+        for server in (controller, submission, submissions):
             if server:
                 server.stop()
         box.stop()
@@ -169,6 +179,7 @@ def main():
     p.add_argument("--tls-cert", help="PEM certificate of the mailbox: STARTTLS and an IMAPS port (imaps=N)")
     p.add_argument("--tls-key")
     p.add_argument("--no-move", action="store_true", help="the IMAP side does not offer MOVE")
+    p.add_argument("--no-uidplus", action="store_true", help="the IMAP side offers neither UIDPLUS nor MOVE")
     p.set_defaults(run=serve)
     p = commands.add_parser("answer")
     p.add_argument("dir")

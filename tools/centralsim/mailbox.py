@@ -35,16 +35,18 @@ def _die_with_parent():
 class Mailbox:
     """One Dovecot instance holding one account."""
 
-    def __init__(self, folder, user, password, pop3_port=0, imap_port=0, tls=None, no_move=False):
+    def __init__(self, folder, user, password, pop3_port=0, imap_port=0, tls=None, no_move=False, no_uidplus=False):
         """tls: (certificate file, key file) to offer STARTTLS and an IMAPS port as well;
-        no_move: the IMAP side does not offer MOVE, as older servers do not."""
+        no_move: the IMAP side does not offer MOVE, as older servers do not; no_uidplus: nor
+        UIDPLUS (and so no MOVE either), as the oldest do not."""
         self.folder = os.path.abspath(folder)
         self.user = user
         self.password = password
         self.pop3_port = pop3_port or free_port()
         self.imap_port = imap_port or free_port()
         self.tls = tls
-        self.no_move = no_move
+        self.no_move = no_move or no_uidplus
+        self.no_uidplus = no_uidplus
         self.imaps_port = free_port() if tls else 0
         self.mail_root = os.path.join(self.folder, "mail")
         self.maildir = os.path.join(self.mail_root, user)
@@ -92,8 +94,10 @@ class Mailbox:
             f.write(f"{self.user}:{{PLAIN}}{self.password}\n")
         os.chmod(users, 0o644)
         ssl = f"yes\nssl_cert = <{self.tls[0]}\nssl_key = <{self.tls[1]}" if self.tls else "no"
-        capability = ("imap_capability = IMAP4rev1 SASL-IR LOGIN-REFERRALS ID ENABLE IDLE SORT LITERAL+ NAMESPACE "
-                      "UIDPLUS CHILDREN UNSELECT LIST-EXTENDED SPECIAL-USE\n" if self.no_move else "")
+        # Dovecot's own list, less what this server is to lack.
+        offered = ("IMAP4rev1 SASL-IR LOGIN-REFERRALS ID ENABLE IDLE SORT LITERAL+ NAMESPACE "
+                   + ("" if self.no_uidplus else "UIDPLUS ") + "CHILDREN UNSELECT LIST-EXTENDED SPECIAL-USE")
+        capability = f"imap_capability = {offered}\n" if self.no_move else ""
         config = os.path.join(self.run_dir, "dovecot.conf")
         with open(config, "w") as f:
             f.write(f"""protocols = pop3 imap

@@ -6,6 +6,7 @@ import email.policy
 import json
 import os
 import re
+import ssl
 import threading
 import warnings
 
@@ -122,16 +123,26 @@ def start_smtp(office, port):
     return controller
 
 
-def start_submission(office, port, user, password):
+def server_tls(certificate, key):
+    """The TLS side of a server with this certificate and key (PEM files)."""
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(certificate, key)
+    return context
+
+
+def start_submission(office, port, user, password, tls=None, implicit_tls=False):
     """The office's own submission server, which its desktop mail client sends through: mail
-    goes on to the same central side, but only after the account's login (PLAIN or LOGIN)."""
+    goes on to the same central side, but only after the account's login (PLAIN or LOGIN).
+    tls: an SSL context, offered through STARTTLS, or from the first byte with implicit_tls
+    (the "submissions" port)."""
     def authenticator(server, session, envelope, mechanism, auth_data):
         accepted = (isinstance(auth_data, LoginPassword) and auth_data.login.decode() == user
                     and auth_data.password.decode() == password)
         return AuthResult(success=accepted)
     # The login travels in clear on loopback, as the tests want it; aiosmtpd warns of that.
     warnings.filterwarnings("ignore", message="Requiring AUTH while not requiring TLS")
+    security = {"ssl_context": tls} if implicit_tls else {"tls_context": tls}
     controller = Controller(office, hostname="127.0.0.1", port=port, authenticator=authenticator,
-                            auth_required=True, auth_require_tls=False)
+                            auth_required=True, auth_require_tls=False, **security)
     controller.start()
     return controller
