@@ -120,7 +120,8 @@ struct ImapMailbox::Session {
                                     vmime::net::fetchAttributes::ENVELOPE));
     for (const auto& message : messages)
       summaries.push_back({message->getUID(), mime::readHeader(*message->getHeader()).Subject,
-                           (message->getFlags() & vmime::net::message::FLAG_SEEN) != 0});
+                           (message->getFlags() & vmime::net::message::FLAG_SEEN) != 0,
+                           (message->getFlags() & vmime::net::message::FLAG_DELETED) != 0});
     return summaries;
   }
 };

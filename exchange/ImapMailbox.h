@@ -24,6 +24,7 @@ class ImapMailbox {
     std::string uid;
     QString subject;
     bool seen = false;
+    bool deleted = false;  // marked \Deleted, waiting for an expunge
   };
 
   // Logs in and opens the inbox for reading and writing.

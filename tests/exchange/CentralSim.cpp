@@ -15,7 +15,7 @@ const QString kPython = "/usr/bin/python3";
 
 }  // namespace
 
-CentralSim::CentralSim(std::optional<Tls> tls, bool withoutMove) : tls_(std::move(tls)), withoutMove_(withoutMove) {
+CentralSim::CentralSim(std::optional<Tls> tls, ImapLacks lacks) : tls_(std::move(tls)), lacks_(lacks) {
   start();
 }
 
@@ -27,7 +27,8 @@ void CentralSim::start() {
   if (tls_)
     arguments << "--tls-cert" << QString::fromStdString(tls_->certificate.string()) << "--tls-key"
               << QString::fromStdString(tls_->key.string());
-  if (withoutMove_) arguments << "--no-move";
+  if (lacks_ == ImapLacks::Move) arguments << "--no-move";
+  if (lacks_ == ImapLacks::UidplusAndMove) arguments << "--no-uidplus";
   server_.setArguments(arguments);
   server_.setProcessChannelMode(QProcess::SeparateChannels);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -50,6 +51,7 @@ void CentralSim::start() {
     if (pair[0] == "imaps") imaps = port;
     if (pair[0] == "smtp") smtp = port;
     if (pair[0] == "submission") submission = port;
+    if (pair[0] == "submissions") submissions = port;
     if (pair[0] == "web") web = port;
   }
 }

@@ -22,8 +22,10 @@ class CentralSim {
   struct Tls {
     std::filesystem::path certificate, key;
   };
-  // `withoutMove`: the IMAP side does not offer MOVE.
-  explicit CentralSim(std::optional<Tls> tls = std::nullopt, bool withoutMove = false);
+  // What the IMAP side leaves out of its capabilities, as older servers do.
+  enum class ImapLacks { Nothing, Move, UidplusAndMove };
+  // With `tls` the submission server offers STARTTLS too, and TLS on a port of its own.
+  explicit CentralSim(std::optional<Tls> tls = std::nullopt, ImapLacks lacks = ImapLacks::Nothing);
   ~CentralSim();
   CentralSim(const CentralSim&) = delete;
   CentralSim& operator=(const CentralSim&) = delete;
@@ -73,7 +75,8 @@ class CentralSim {
   std::vector<QJsonObject> webRequests() const;
   QString webBase() const { return QString("http://127.0.0.1:%1/orq/").arg(web); }
 
-  int pop3 = 0, imap = 0, imaps = 0, smtp = 0, submission = 0, web = 0;  // submission: SMTP with the account's login
+  // submission: SMTP with the account's login; submissions: the same over TLS (0 without `tls`)
+  int pop3 = 0, imap = 0, imaps = 0, smtp = 0, submission = 0, submissions = 0, web = 0;
   static constexpr const char* kForward = "reenvios@orq-central.test";
   static constexpr const char* kPassword = "secreto";
 
@@ -84,7 +87,7 @@ class CentralSim {
 
   TempFolder folder_;
   std::optional<Tls> tls_;
-  bool withoutMove_ = false;
+  ImapLacks lacks_ = ImapLacks::Nothing;
   QProcess server_;
 };
 

@@ -1,7 +1,8 @@
 // The desktop-mail-client mode against the simulator's real Dovecot over IMAP: only unread
 // answers are handled, MaxAnswers at a time, each ends read in the trash; other mail is left
 // as it was; answer files carry the reception counter; the trash is emptied at program end of
-// what this run put there only; a server that dies mid-run loses no answer.
+// what this run put there only, and not at all by a server that cannot remove single messages;
+// a server that dies mid-run loses no answer; a send over STARTTLS or TLS trusts the office's CA.
 #include <QJsonArray>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -32,9 +33,10 @@ std::string confirmation(int number) {
 
 class DesktopMailTest : public MailFixture {
  protected:
-  void startDesktop(std::optional<test::CentralSim::Tls> tls = std::nullopt, bool withoutMove = false) {
+  void startDesktop(std::optional<test::CentralSim::Tls> tls = std::nullopt,
+                    test::CentralSim::ImapLacks lacks = test::CentralSim::ImapLacks::Nothing) {
     start(false);
-    sim = std::make_unique<test::CentralSim>(tls, withoutMove);
+    sim = std::make_unique<test::CentralSim>(tls, lacks);
     sim->configure(dm);
     sim->configureImap(dm);
     transport->DesktopMailClientMode = true;
@@ -50,7 +52,8 @@ class DesktopMailTest : public MailFixture {
   }
   static QStringList describe(const Summaries& messages) {
     QStringList lines;
-    for (const auto& message : messages) lines << message.subject + (message.seen ? " (leído)" : "");
+    for (const auto& message : messages)
+      lines << message.subject + (message.seen ? " (leído)" : "") + (message.deleted ? " (eliminado)" : "");
     return lines;
   }
 
@@ -64,7 +67,7 @@ class DesktopMailMoveTest : public DesktopMailTest, public ::testing::WithParamI
 
 TEST_P(DesktopMailMoveTest, UnreadAnswersOneRunAtATimeOtherMailUntouched) {
   for (int number : {5, 6, 7, 8}) plantOfficial(number, {{"C_EST", std::string("E")}});
-  startDesktop(std::nullopt, GetParam());
+  startDesktop(std::nullopt, GetParam() ? test::CentralSim::ImapLacks::Move : test::CentralSim::ImapLacks::Nothing);
   dm.MaxAnswers = 1;
   sim->deliver(centralMessage("CONFIRMO", confirmation(8)), {}, true);  // already read in the client
   for (int number : {5, 6, 7}) sim->deliver(centralMessage("CONFIRMO", confirmation(number)));
@@ -95,6 +98,47 @@ TEST_P(DesktopMailMoveTest, UnreadAnswersOneRunAtATimeOtherMailUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, DesktopMailMoveTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "SinMove" : "ConMove"; });
+
+// A server without UIDPLUS cannot expunge single messages: the handled answers are copied to
+// the trash and stay marked deleted in the inbox (an EXPUNGE would take the clerk's own deleted
+// mail along), and the program-end purge leaves the trash as it is and says why.
+TEST_F(DesktopMailTest, WithoutUidplusAnswersAreCopiedToTheTrashAndThePurgeIsRefused) {
+  for (int number : {5, 6}) plantOfficial(number, {{"C_EST", std::string("E")}});
+  startDesktop(std::nullopt, test::CentralSim::ImapLacks::UidplusAndMove);
+  dm.MaxAnswers = 5;
+  sim->deliver(centralMessage("CIRCULAR"), {}, true);
+  for (int number : {5, 6}) sim->deliver(centralMessage("CONFIRMO", confirmation(number)));
+  sim->deliver(centralMessage("BOLETIN INFORMATIVO"));
+  sim->deliver(centralMessage("MI CORREO BORRADO"), "Trash", true);
+
+  client->RecibirOutlook();
+  EXPECT_EQ(state(5), "T");
+  EXPECT_EQ(state(6), "T");
+  const QStringList inboxAfter{"CIRCULAR (leído)", "CONFIRMO (leído) (eliminado)", "CONFIRMO (leído) (eliminado)",
+                               "BOLETIN INFORMATIVO"};
+  // The clerk's message in the trash takes its UID when the server first looks there: sorted.
+  const auto sortedTrash = [this] {
+    QStringList lines = describe(trash());
+    lines.sort();
+    return lines.join(" | ").toStdString();
+  };
+  const std::string trashAfter = "CONFIRMO (leído) | CONFIRMO (leído) | MI CORREO BORRADO (leído)";
+  EXPECT_EQ(describe(inbox()).join(" | ").toStdString(), inboxAfter.join(" | ").toStdString());
+  EXPECT_EQ(sortedTrash(), trashAfter);
+  EXPECT_EQ(journal.lines.filter("Error").size(), 0) << journal.lines.join('\n').toStdString();
+  client->RecibirOutlook();  // the copies left in the inbox are read: never handled again
+  EXPECT_EQ(client->counter(), 2);
+
+  client->PurgeDeletedItems();
+  EXPECT_EQ(journal.lines
+                .filter("Error al vaciar la papelera del correo (IMAP): El servidor IMAP no permite eliminar mensajes "
+                        "sueltos de la papelera")
+                .size(),
+            1)
+      << journal.lines.join('\n').toStdString();
+  EXPECT_EQ(sortedTrash(), trashAfter);
+  EXPECT_EQ(describe(inbox()).join(" | ").toStdString(), inboxAfter.join(" | ").toStdString());
+}
 
 TEST_F(DesktopMailTest, AnAttachmentNamedRespTiffIsSavedWithTheCounterAsTif) {
   for (int number : {5, 6, 7}) plantOfficial(number, {{"C_EST", std::string("E")}});
@@ -243,6 +287,35 @@ TEST_F(DesktopMailTest, AServerCertificateTheSystemDoesNotTrustIsRefusedUntilThe
   EXPECT_EQ(describe(trash()), QStringList{"CONFIRMO (leído)"});
   dm.SetAmb("imapCA", "");
   EXPECT_THROW(inbox(), std::exception);
+}
+
+TEST_F(DesktopMailTest, ASubmissionServerCertificateIsRefusedUntilTheOfficeCaIsConfigured) {
+  OfficeCertificates certificates;
+  startDesktop(test::CentralSim::Tls{certificates.certificate, certificates.key});
+  test::writeFile(file("ped.dat"), "[DATA]\r\nc_ped=1520\r\n");
+  const struct {
+    const char* security;
+    int port;
+  } ways[] = {{"STARTTLS", sim->submission}, {"TLS", sim->submissions}};
+  size_t received = 0;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.security);
+    dm.SetAmb("smtpSubSegur", way.security);
+    dm.SetAmb("smtpSubPort", QString::number(way.port));
+    dm.SetAmb("imapCA", "");
+    journal.lines.clear();
+    EXPECT_FALSE(transport->Send("central@orq-central.test", "PEDIDO OFICIAL", {"ped.dat"}, "Pedido 1520"));
+    EXPECT_EQ(sim->received().size(), received);
+    ASSERT_EQ(journal.lines.size(), 1);
+    EXPECT_TRUE(journal.lines[0].contains(
+        "Error al enviar el mensaje \"PEDIDO OFICIAL\": El certificado del servidor de correo no es de confianza"))
+        << journal.lines[0].toStdString();
+
+    dm.SetAmb("imapCA", QString::fromStdString(certificates.ca.string()));
+    EXPECT_TRUE(transport->Send("central@orq-central.test", "PEDIDO OFICIAL", {"ped.dat"}, "Pedido 1520"));
+    ASSERT_EQ(sim->received().size(), ++received);
+    EXPECT_EQ(test::readFile(sim->receivedFile(int(received), "ped.dat")), test::readFile(file("ped.dat")));
+  }
 }
 
 }  // namespace
