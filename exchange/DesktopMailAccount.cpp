@@ -59,6 +59,7 @@ bool DesktopMailAccount::Save(store::Tdm& dm) const {
       {"smtpSubName", submissionHost},
       {"smtpSubPort", QString::number(submissionPort)},
       {"smtpSubSegur", MailSecuritySetting(submissionSecurity)},
+      {"userEmail", address},
   };
   for (const auto& [key, value] : values) {
     if (!dm.SetAmb(key, value)) {

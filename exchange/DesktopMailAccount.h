@@ -30,7 +30,7 @@ struct DesktopMailAccount {
   QString submissionHost;
   int submissionPort = 587;
   MailSecurity submissionSecurity = MailSecurity::None;
-  QString address;  // the office's own address (userEmail), the sender of what it mails
+  QString address;  // the office's own address (userEmail, shared with the POP3 account), the sender of what it mails
 
   static DesktopMailAccount Load(store::Tdm& dm);
   // False (after the data module's message) when a setting could not be stored.

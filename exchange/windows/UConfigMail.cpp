@@ -30,6 +30,7 @@ const char* const kTrash = "Carpeta de e&liminados (vacía: la que indica el ser
 const char* const kCaFile = "Certificado de la autoridad de la o&ficina (PEM, opcional):";
 const char* const kSubmissionHost = "Servidor de &envío (SMTP):";
 const char* const kSubmissionPort = "Puerto de en&vío:";
+const char* const kSenderEmail = "Co&rreo electrónico:";  // userEmail again, where this mode shows it
 const QStringList kSecurities{"Ninguna", "STARTTLS", "TLS"};  // in MailSecurity's order
 
 int portOr(const QString& text, int usual) {
@@ -59,7 +60,7 @@ TFConfigMail::TFConfigMail(TdmMail& mail, TSMime& transport, QWidget* parent)
   addField(pop3, kPop3Port);
   addField(pop3, kPop3User);
   addField(pop3, kPop3Password, true);
-  addField(pop3, kUserEmail);
+  QLineEdit* userEmail = addField(pop3, kUserEmail);
   addField(smtp, kSmtpHost);
   addField(smtp, kSmtpPort);
   addField(others, kForward);
@@ -81,6 +82,11 @@ TFConfigMail::TFConfigMail(TdmMail& mail, TSMime& transport, QWidget* parent)
   addField(submission, kSubmissionHost);
   addField(submission, kSubmissionPort);
   submissionSecurity_ = addSecurity(submission);
+  QLineEdit* senderEmail = addField(submission, kSenderEmail);
+  // One setting, two boxes (only one tab set shows at a time): what the clerk types in one
+  // shows in the other, so that neither mode stores a stale address.
+  connect(userEmail, &QLineEdit::textEdited, senderEmail, &QLineEdit::setText);
+  connect(senderEmail, &QLineEdit::textEdited, userEmail, &QLineEdit::setText);
   desktopTabs_->addTab(imap, "Buzón IMAP");
   desktopTabs_->addTab(submission, "Envío");
   connect(desktop_, &QCheckBox::toggled, this, [this] { showModeTabs(); });
@@ -142,6 +148,7 @@ void TFConfigMail::loadDesktopAccount() {
   Field(kSubmissionHost).setText(account.submissionHost);
   Field(kSubmissionPort).setText(QString::number(account.submissionPort));
   submissionSecurity_->setCurrentIndex(int(account.submissionSecurity));
+  Field(kSenderEmail).setText(mail_.account.userEmail);
 }
 
 void TFConfigMail::storeDesktopAccount() {
@@ -159,7 +166,8 @@ void TFConfigMail::storeDesktopAccount() {
   account.submissionSecurity = MailSecurity(submissionSecurity_->currentIndex());
   account.submissionPort =
       portOr(Field(kSubmissionPort).text(), account.submissionSecurity == MailSecurity::Tls ? 465 : 587);
-  account.Save(mail_.dataModule());
+  account.address = Field(kSenderEmail).text().trimmed();
+  if (account.Save(mail_.dataModule())) mail_.account.userEmail = account.address;
 }
 
 QLineEdit& TFConfigMail::Field(const QString& label) const {

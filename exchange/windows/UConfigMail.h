@@ -1,6 +1,7 @@
 // TFConfigMail, "Configuración de cuenta de correo": the mail account (POP3, SMTP, the
 // forwarding address) and the choice of the desktop mail client, whose IMAP mailbox and
-// submission server get tabs of their own, shown while that choice is ticked. Opening fills it
+// submission server get tabs of their own, shown while that choice is ticked; the sender
+// address ("Correo electrónico", on the POP3 tab) shows on "Envío" too. Opening fills it
 // from the mail module's account, the stored desktop-client account and the transport's mode;
 // "&Aceptar" sets the mode (and the setting usaOutlook) and stores the account of the chosen
 // mode; a port that is not a number becomes the protocol's usual one.

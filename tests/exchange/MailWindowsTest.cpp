@@ -1,6 +1,7 @@
 // The mail windows and the activity journal, off screen, the mailbox and the central address
 // being the simulator's: the inbox's check, read, open, process and delete; the account
-// window's ports and client choice; the account test; a new message; the progress window;
+// window's ports and client choice, and the sender address it shows in either mode; the
+// account test; a new message; the progress window;
 // the journal kept in logp.txt.
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "exchange/windows/URecEst.h"
 #include "reports/ureporte.h"
 #include "exchange/DesktopMailAccount.h"
+#include "exchange/DesktopMailClient.h"
 #include "tests/exchange/MailFixture.h"
 #include "tests/support/Screenshot.h"
 
@@ -212,6 +214,50 @@ TEST_F(MailWindowsTest, AccountWindowStoresTheDesktopClientsImapAccount) {
   EXPECT_EQ(stored.submissionPort, 587);
   EXPECT_EQ(stored.submissionSecurity, MailSecurity::StartTls);
   EXPECT_EQ(dm.GetAmb("pop3User"), "regional12") << "the POP3 account is left as it was";
+}
+
+TEST_F(MailWindowsTest, InTheDesktopClientModeTheSenderAddressIsOnTheSubmissionTabAndSendsTheMail) {
+  start();
+  sim->configureImap(dm);
+  transport->DesktopMailClientMode = true;
+  openWindows();
+  config->Load();
+  QLineEdit& sender = config->Field("Co&rreo electrónico:");
+  QLineEdit& pop3Sender = config->Field("&Correo electrónico:");
+  EXPECT_EQ(sender.text(), "regional12@orq-central.test");
+  QString tabShown;
+  for (QTabWidget* tabs : config->findChildren<QTabWidget*>())
+    if (const int at = tabs->indexOf(sender.parentWidget()); at >= 0) {
+      tabs->setCurrentIndex(at);  // the clerk opens the tab
+      tabShown = tabs->tabText(at);
+    }
+  EXPECT_EQ(tabShown, "Envío");
+  EXPECT_TRUE(sender.isVisibleTo(config.get()));
+  EXPECT_FALSE(pop3Sender.isVisibleTo(config.get()));
+  sender.selectAll();
+  sender.insert("oficina.norte@orq-central.test");  // as typed: the other box follows
+  EXPECT_EQ(pop3Sender.text(), "oficina.norte@orq-central.test");
+  config->Aceptar();
+  EXPECT_EQ(dm.GetAmb("userEmail"), "oficina.norte@orq-central.test");
+  EXPECT_EQ(mail->account.userEmail, "oficina.norte@orq-central.test");
+
+  DesktopMailClient client(dm, *answers, *reception);
+  test::writeFile(file("ped.dat"), "[DATA]\r\nc_ped=1520\r\n");
+  ASSERT_TRUE(client.SendByOutlook("central@orq-central.test", "PEDIDO OFICIAL", {"ped.dat"}, "Pedido 1520"));
+  const auto received = sim->received();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0]["mail_from"].toString(), "oficina.norte@orq-central.test");
+  const std::string message = readFile(sim->receivedFile(1, "ped.dat").parent_path().string() + ".eml");
+  EXPECT_NE(message.find("From: oficina.norte@orq-central.test"), std::string::npos) << message.substr(0, 400);
+
+  // Back in the POP3 mode the box there holds the same address, and a change there reaches
+  // the box on "Envío".
+  config->UseDesktopClient().setChecked(false);
+  pop3Sender.selectAll();
+  pop3Sender.insert("oficina.sur@orq-central.test");
+  EXPECT_EQ(sender.text(), "oficina.sur@orq-central.test");
+  config->Aceptar();
+  EXPECT_EQ(DesktopMailAccount::Load(dm).address, "oficina.sur@orq-central.test");
 }
 
 TEST_F(MailWindowsTest, AccountTestAndNewMessage) {
