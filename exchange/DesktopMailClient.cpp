@@ -149,9 +149,12 @@ void DesktopMailClient::RecibirOutlook() {
     }
     progress(0);
     if (!handledUids.empty()) {
-      std::vector<std::string> moved;
+      ImapMailbox::TrashCopies moved;
       runBlocking([&] { moved = mailbox->moveToTrash(handledUids); });
-      movedToTrash_.insert(movedToTrash_.end(), moved.begin(), moved.end());
+      if (!moved.uids.empty() && !movedToTrash_.empty() && movedToTrash_.back().uidValidity == moved.uidValidity)
+        movedToTrash_.back().uids.insert(movedToTrash_.back().uids.end(), moved.uids.begin(), moved.uids.end());
+      else if (!moved.uids.empty())
+        movedToTrash_.push_back(std::move(moved));
     }
     progress(100);
     completed_ = true;
@@ -192,7 +195,7 @@ void DesktopMailClient::PurgeDeletedItems() {
   try {
     runBlocking([&] {
       ImapMailbox mailbox(account());
-      mailbox.purgeFromTrash(movedToTrash_);
+      for (const ImapMailbox::TrashCopies& copies : movedToTrash_) mailbox.purgeFromTrash(copies);
     });
     movedToTrash_.clear();
   } catch (const std::exception& e) {

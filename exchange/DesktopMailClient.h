@@ -7,7 +7,7 @@
 // a second pass moves the handled messages to the trash folder. Read messages and other
 // subjects are left exactly as they are. PurgeDeletedItems, at program end, removes for good
 // only the messages this program moved to the trash during this run: the clerk's own deleted
-// mail stays there.
+// mail stays there. A trash made anew since (its UIDs start again) is left alone.
 //
 // SendByOutlook sends through the account's submission server with its login and appends a
 // copy to the sent folder, so that the clerk sees it in his mail client; attachments that do
@@ -25,6 +25,7 @@
 
 #include "exchange/AnswerProcessing.h"
 #include "exchange/DesktopMailAccount.h"
+#include "exchange/ImapMailbox.h"
 
 namespace orq::exchange {
 
@@ -68,8 +69,9 @@ class DesktopMailClient {
   DesktopMailHooks hooks_;
   int counter_ = 0;
   bool completed_ = false;
-  // What this run moved to the trash folder, by the UIDs the messages took there.
-  std::vector<std::string> movedToTrash_;
+  // What this run moved to the trash folder, by the UIDs the messages took there, one entry
+  // for each UIDVALIDITY the trash had.
+  std::vector<ImapMailbox::TrashCopies> movedToTrash_;
 };
 
 }  // namespace orq::exchange

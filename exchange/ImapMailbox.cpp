@@ -22,17 +22,33 @@ const IMAPParser::resp_text_code* codeOf(const IMAPParser::resp_cond_state* stat
   return state && state->resp_text() ? state->resp_text()->resp_text_code() : nullptr;
 }
 
-// The destination UIDs a COPYUID answer names, wherever in the response it came.
-std::vector<std::string> copiedUids(const IMAPParser::response& response) {
+// Every response code of a response, untagged or tagged.
+std::vector<const IMAPParser::resp_text_code*> codesOf(const IMAPParser::response& response) {
   std::vector<const IMAPParser::resp_text_code*> codes;
   for (const auto* item : response.continue_req_or_response_data())
     if (item->response_data()) codes.push_back(codeOf(item->response_data()->resp_cond_state()));
   codes.push_back(codeOf(response.response_done()->response_tagged()
                              ? response.response_done()->response_tagged()->resp_cond_state()
                              : nullptr));
-  std::vector<std::string> uids;
-  for (const auto* code : codes) {
-    if (!code || code->type() != IMAPParser::resp_text_code::COPYUID) continue;
+  return codes;
+}
+
+// The UIDVALIDITY a SELECT answer gives ("" when it gives none).
+std::string uidValidityOf(const IMAPParser::response& response) {
+  for (const auto* code : codesOf(response))
+    if (code && code->type() == IMAPParser::resp_text_code::UIDVALIDITY && code->nz_number())
+      return std::to_string(code->nz_number()->value());
+  return {};
+}
+
+// The destination folder's UIDVALIDITY and the UIDs a COPYUID answer names, wherever in the
+// response it came.
+ImapMailbox::TrashCopies copiedUids(const IMAPParser::response& response) {
+  ImapMailbox::TrashCopies copies;
+  std::vector<std::string>& uids = copies.uids;
+  for (const auto* code : codesOf(response)) {
+    if (!code || code->type() != IMAPParser::resp_text_code::COPYUID || !code->nz_number()) continue;
+    copies.uidValidity = std::to_string(code->nz_number()->value());
     const vmime::net::messageSet set = IMAPUtils::buildMessageSet(code->uid_set2());
     std::string text = IMAPUtils::messageSetToSequenceSet(set);
     std::stringstream parts(text);
@@ -46,7 +62,7 @@ std::vector<std::string> copiedUids(const IMAPParser::response& response) {
       for (unsigned long uid = std::min(first, last); uid <= std::max(first, last); ++uid) uids.push_back(std::to_string(uid));
     }
   }
-  return uids;
+  return copies;
 }
 
 std::string uidSet(const std::vector<std::string>& uids) {
@@ -180,14 +196,14 @@ void ImapMailbox::markRead(const std::vector<std::string>& uids) {
   s.command("UID STORE " + uidSet(uids) + " +FLAGS.SILENT (\\Seen)");
 }
 
-std::vector<std::string> ImapMailbox::moveToTrash(const std::vector<std::string>& uids) {
+ImapMailbox::TrashCopies ImapMailbox::moveToTrash(const std::vector<std::string>& uids) {
   if (uids.empty()) return {};
   Session& s = *session_;
   const std::string set = uidSet(uids);
   const std::string trash = s.mailboxName(s.trashPath());
   markRead(uids);
   if (s.connection()->hasCapability("MOVE")) return copiedUids(*s.command("UID MOVE " + set + " " + trash));
-  const std::vector<std::string> moved = copiedUids(*s.command("UID COPY " + set + " " + trash));
+  const TrashCopies moved = copiedUids(*s.command("UID COPY " + set + " " + trash));
   s.command("UID STORE " + set + " +FLAGS.SILENT (\\Deleted)");
   // Without UIDPLUS the copies stay marked in the inbox: a plain EXPUNGE would also remove what
   // the clerk marked there himself.
@@ -195,13 +211,14 @@ std::vector<std::string> ImapMailbox::moveToTrash(const std::vector<std::string>
   return moved;
 }
 
-void ImapMailbox::purgeFromTrash(const std::vector<std::string>& trashUids) {
-  if (trashUids.empty()) return;
+void ImapMailbox::purgeFromTrash(const TrashCopies& copies) {
+  if (copies.uids.empty()) return;
   Session& s = *session_;
   if (!s.connection()->hasCapability("UIDPLUS"))
     throw std::runtime_error("El servidor IMAP no permite eliminar mensajes sueltos de la papelera");
-  const std::string set = uidSet(trashUids);
-  s.command("SELECT " + s.mailboxName(s.trashPath()));
+  const std::string set = uidSet(copies.uids);
+  if (uidValidityOf(*s.command("SELECT " + s.mailboxName(s.trashPath()))) != copies.uidValidity)
+    throw std::runtime_error("La carpeta de elementos eliminados cambió después de recibir las contestaciones: no se vacía");
   s.command("UID STORE " + set + " +FLAGS.SILENT (\\Deleted)");
   s.command("UID EXPUNGE " + set);
 }

@@ -39,12 +39,19 @@ class ImapMailbox {
   std::string fetch(const std::string& uid);
   // Marks the messages read and leaves them in the inbox.
   void markRead(const std::vector<std::string>& uids);
+  // Messages copied or moved to the trash: the UIDs they took there, which name them only as
+  // long as the trash keeps its UIDVALIDITY (a trash deleted and made anew starts again at 1).
+  struct TrashCopies {
+    std::string uidValidity;
+    std::vector<std::string> uids;
+  };
   // Marks the messages read and moves them to the trash folder, two commands back to back, so
   // that a handled message is either still unread in the inbox or read in the trash; returns
-  // the UIDs they took there (empty when the server does not say).
-  std::vector<std::string> moveToTrash(const std::vector<std::string>& uids);
-  // Removes for good the trash folder's messages of these UIDs, and no other.
-  void purgeFromTrash(const std::vector<std::string>& trashUids);
+  // where they went (no UIDs when the server does not say).
+  TrashCopies moveToTrash(const std::vector<std::string>& uids);
+  // Removes for good the trash folder's messages of these UIDs, and no other; refused when the
+  // trash is not the one they went to.
+  void purgeFromTrash(const TrashCopies& copies);
   // Stores a copy of a sent message in the sent folder, marked read.
   void appendToSent(const std::string& raw);
   // A folder's messages (for tests and the benchmark's checks): UID and subject.

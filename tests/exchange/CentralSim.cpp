@@ -144,6 +144,10 @@ void CentralSim::deliver(const std::string& message, const QString& folder, bool
   std::filesystem::rename(tmp, read ? maildir / "cur" / (name + ":2,S") : maildir / "new" / name);
 }
 
+void CentralSim::removeFolder(const QString& folder) const {
+  std::filesystem::remove_all(folder_.path() / "mail" / "regional12" / ("." + folder.toStdString()));
+}
+
 void CentralSim::configureImap(store::Tdm& dm) const {
   dm.SetAmb("usaOutlook", "S");
   dm.SetAmb("imapName", "127.0.0.1");

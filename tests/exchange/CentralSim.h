@@ -46,6 +46,9 @@ class CentralSim {
   // A whole message put straight into a folder of the office mailbox ("" the inbox, "Trash"),
   // read when `read`, as the clerk's desktop mail client would leave it.
   void deliver(const std::string& message, const QString& folder = {}, bool read = false) const;
+  // A folder of the office mailbox ("Trash") removed from the server's disk with its messages,
+  // as the clerk's client deleting it would; the server makes it anew when it is next used.
+  void removeFolder(const QString& folder) const;
   // Points the installation's desktop-mail-client account at the simulator's IMAP side and
   // its submission server, and turns that mode on.
   void configureImap(store::Tdm& dm) const;

@@ -140,6 +140,24 @@ TEST_F(DesktopMailTest, WithoutUidplusAnswersAreCopiedToTheTrashAndThePurgeIsRef
   EXPECT_EQ(describe(inbox()).join(" | ").toStdString(), inboxAfter.join(" | ").toStdString());
 }
 
+// The trash deleted and made anew after the reception gives its new messages the UIDs the
+// answers took in the old one: the purge must not take the clerk's mail for them.
+TEST_F(DesktopMailTest, ATrashMadeAnewSinceTheReceptionIsNotEmptied) {
+  for (int number : {5, 6}) plantOfficial(number, {{"C_EST", std::string("E")}});
+  startDesktop();
+  dm.MaxAnswers = 5;
+  for (int number : {5, 6}) sim->deliver(centralMessage("CONFIRMO", confirmation(number)));
+  client->RecibirOutlook();
+  ASSERT_EQ(describe(trash()), (QStringList{"CONFIRMO (leído)", "CONFIRMO (leído)"}));
+
+  sim->removeFolder("Trash");
+  for (const char* subject : {"MI CORREO BORRADO 1", "MI CORREO BORRADO 2"}) sim->deliver(centralMessage(subject), "Trash", true);
+  client->PurgeDeletedItems();
+  EXPECT_EQ(journal.lines.filter("Error al vaciar la papelera del correo (IMAP): La carpeta de elementos eliminados cambió").size(), 1)
+      << journal.lines.join('\n').toStdString();
+  EXPECT_EQ(describe(trash()), (QStringList{"MI CORREO BORRADO 1 (leído)", "MI CORREO BORRADO 2 (leído)"}));
+}
+
 TEST_F(DesktopMailTest, AnAttachmentNamedRespTiffIsSavedWithTheCounterAsTif) {
   for (int number : {5, 6, 7}) plantOfficial(number, {{"C_EST", std::string("E")}});
   plantOfficial(1520, {{"C_EST", std::string("E")}});
