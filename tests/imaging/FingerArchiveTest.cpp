@@ -1,12 +1,12 @@
 // Finger archives: what Info-ZIP's unzip sees in ours, and what we make of archives that
 // try to write outside their folder.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QProcess>
 
 #include "imaging/fingers/FileNames.h"
 #include "imaging/fingers/FingerArchive.h"
+#include "tests/imaging/ZipFixtures.h"
 #include "tests/support/TempFolder.h"
 
 namespace orq {
@@ -22,18 +22,6 @@ QString unzip(const QStringList& args) {
   p.waitForFinished(-1);
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// An archive holding these entries (name and bytes), made with libzip as any tool could.
-void makeArchive(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
-  int code = 0;
-  zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  ASSERT_NE(z, nullptr);
-  for (const auto& [name, bytes] : entries) {
-    zip_source_t* s = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
-    ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0) << name;
-  }
-  ASSERT_EQ(zip_close(z), 0);
 }
 
 class FingerArchive : public ::testing::Test {
@@ -87,7 +75,7 @@ TEST_F(FingerArchive, UnpacksIntoTheFolderReplacingFilesOfAnyCase) {
 }
 
 TEST_F(FingerArchive, RefusesMissingArchivesAndFolders) {
-  makeArchive(folder / "ok.zip", {{"dedo1.wsq", "x"}});
+  test::writeZip(folder / "ok.zip", {{"dedo1.wsq", "x"}});
   QString error;
   EXPECT_FALSE(DescomprimirFicha(nameOf(folder / "none.zip"), nameOf(folder.path()), error));
   EXPECT_EQ(error, "ERROR: No existe archivo origen " + nameOf(folder / "none.zip"));
@@ -104,7 +92,7 @@ TEST_F(FingerArchive, RefusesEntriesThatLeaveTheFolder) {
   fs::create_directories(folder / "office" / "program");
   const fs::path target = folder / "office" / "program";
   for (const std::string hostile : {"../evil.txt", "sub/../../evil.txt", "..\\evil.txt", "/tmp/orq-evil.txt", "C:\\evil.txt", "\\evil.txt"}) {
-    makeArchive(folder / "bad.zip", {{"dedo1.wsq", "fine"}, {hostile, "evil"}});
+    test::writeZip(folder / "bad.zip", {{"dedo1.wsq", "fine"}, {hostile, "evil"}});
     QString error;
     EXPECT_FALSE(DescomprimirFicha(nameOf(folder / "bad.zip"), nameOf(target), error)) << hostile;
     EXPECT_EQ(error, "ERROR: No se pudo descomprimir archivo");
@@ -112,7 +100,7 @@ TEST_F(FingerArchive, RefusesEntriesThatLeaveTheFolder) {
     EXPECT_FALSE(fs::exists(folder / "office" / "evil.txt"));
   }
   EXPECT_FALSE(fs::exists("/tmp/orq-evil.txt"));
-  makeArchive(folder / "nested.zip", {{"sub/dedo1.wsq", "inside"}, {"./dedo2.wsq", "here"}});
+  test::writeZip(folder / "nested.zip", {{"sub/dedo1.wsq", "inside"}, {"./dedo2.wsq", "here"}});
   QString error;
   ASSERT_TRUE(DescomprimirFicha(nameOf(folder / "nested.zip"), nameOf(target), error));
   EXPECT_EQ(readFile(target / "sub" / "dedo1.wsq"), "inside");

@@ -1,10 +1,9 @@
 // What the live-scan capture tests share: ten different synthetic fingers, finger files
-// written the way the capture writes them, the grey pixels of a BMP file, zip archives
-// built entry by entry (also hostile ones), and Info-ZIP's listing of an archive.
+// written the way the capture writes them, the grey pixels of a BMP file, zip archives built
+// entry by entry (ZipFixtures.h), and Info-ZIP's listing of an archive.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QImage>
 #include <QProcess>
@@ -16,6 +15,7 @@
 
 #include "imaging/fingers/BitmapUtil.h"
 #include "tests/imaging/FingerFixtures.h"
+#include "tests/imaging/ZipFixtures.h"
 
 namespace orq::test {
 
@@ -44,18 +44,6 @@ inline std::vector<uint8_t> bmpPixels(const std::filesystem::path& file, int* wi
   if (image.isNull()) return {};
   if (width) *width = image.width();
   return greyPixels(image);
-}
-
-// An archive of the given entries (name, bytes) as any zip tool could have made it.
-inline void writeZip(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
-  int code = 0;
-  zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  ASSERT_NE(z, nullptr);
-  for (const auto& [name, bytes] : entries) {
-    zip_source_t* s = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
-    ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0) << name;
-  }
-  ASSERT_EQ(zip_close(z), 0);
 }
 
 // The names Info-ZIP's `unzip -Z1` lists in the archive.
