@@ -29,8 +29,20 @@ std::optional<std::string> decodeCleanBase64(std::string_view text) {
   char* out = bytes.data();
   uint32_t group = 0;
   int letters = 0;
+  const auto* in = reinterpret_cast<const uint8_t*>(text.data());
   for (size_t i = 0; i < end; ++i) {
-    const uint8_t value = kValues[uint8_t(text[i])];
+    // Whole groups of four letters, the bulk of every line, in one step.
+    while (letters == 0 && i + 4 <= end) {
+      const uint8_t a = kValues[in[i]], b = kValues[in[i + 1]], c = kValues[in[i + 2]], d = kValues[in[i + 3]];
+      if ((a | b | c | d) >= 64) break;
+      const uint32_t whole = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | d;
+      *out++ = char(whole >> 16);
+      *out++ = char(whole >> 8);
+      *out++ = char(whole);
+      i += 4;
+    }
+    if (i >= end) break;
+    const uint8_t value = kValues[in[i]];
     if (value == kLineEnd) continue;
     if (value == kOther) return std::nullopt;
     group = group << 6 | value;

@@ -1,6 +1,7 @@
 #include "exchange/Pop3Retrieval.h"
 
 #include <cstring>
+#include <utility>
 
 #include "vmime/net/pop3/POP3Command.hpp"
 #include "vmime/net/pop3/POP3Connection.hpp"
@@ -18,19 +19,21 @@ std::optional<size_t> multiLineReplyEnd(const std::string& reply, size_t searchF
   return at + 5;
 }
 
-std::string unstuffedMessage(const std::string& reply, size_t end) {
+std::string unstuffedMessage(std::string reply, size_t end) {
   const size_t dataStart = reply.find("\r\n") + 2;
   const size_t dataEnd = end - 3;  // keeps the last line's CR LF, drops ".\r\n"
-  std::string message;
-  message.reserve(dataEnd - dataStart);
+  // In place: what is kept never starts after where it is read from.
+  size_t kept = 0;
   for (size_t line = dataStart; line < dataEnd;) {
     if (reply[line] == '.') ++line;  // every data line starting with a dot was stuffed
     const size_t next = reply.find("\r\n", line);
     const size_t stop = next == std::string::npos || next + 2 > dataEnd ? dataEnd : next + 2;
-    message.append(reply, line, stop - line);
+    std::memmove(reply.data() + kept, reply.data() + line, stop - line);
+    kept += stop - line;
     line = stop;
   }
-  return message;
+  reply.resize(kept);
+  return reply;
 }
 
 std::string retrieveMessage(vmime::net::pop3::POP3Connection& connection, int number, size_t expectedSize,
@@ -53,7 +56,7 @@ std::string retrieveMessage(vmime::net::pop3::POP3Connection& connection, int nu
     if (progress) progress->progress(std::min(reply.size(), expectedSize), expectedSize);
   }
   if (reply.compare(0, 3, "+OK") != 0) throw vmime::exceptions::command_error("RETR", reply.substr(0, reply.find("\r\n")));
-  std::string message = unstuffedMessage(reply, *end);
+  std::string message = unstuffedMessage(std::move(reply), *end);
   if (progress) progress->stop(message.size());
   return message;
 }

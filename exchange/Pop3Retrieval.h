@@ -18,7 +18,7 @@ std::optional<size_t> multiLineReplyEnd(const std::string& reply, size_t searchF
 
 // The message of a complete "+OK" multi-line reply that ends at `end`: the status line and the
 // terminating line dropped, and the dot-stuffing undone (a line starting with ".." loses one).
-std::string unstuffedMessage(const std::string& reply, size_t end);
+std::string unstuffedMessage(std::string reply, size_t end);
 
 // Sends RETR `number` and reads the whole reply; throws command_error on "-ERR", and the
 // socket's own errors (time-out, connection lost). `expectedSize` is the size LIST gave.

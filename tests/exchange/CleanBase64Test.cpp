@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <vector>
 
 #include "exchange/CleanBase64.h"
 
 namespace orq::exchange::mime {
 namespace {
 
-std::string folded(const QByteArray& encoded, const std::string& lineEnd) {
+std::string folded(const QByteArray& encoded, const std::string& lineEnd, qsizetype width = 76) {
   std::string text;
-  for (qsizetype at = 0; at < encoded.size(); at += 76) text += encoded.mid(at, 76).toStdString() + lineEnd;
+  for (qsizetype at = 0; at < encoded.size(); at += width) text += encoded.mid(at, width).toStdString() + lineEnd;
   return text;
 }
 
@@ -20,7 +21,11 @@ TEST(CleanBase64, DecodesCleanTextAsTheLenientDecoder) {
     QByteArray bytes;
     for (int i = 0; i < length; ++i) bytes += char((i * 151 + 7) % 256);
     const QByteArray encoded = bytes.toBase64();
-    for (const std::string& text : {encoded.toStdString(), folded(encoded, "\r\n"), folded(encoded, "\n")}) {
+    std::vector<std::string> texts = {encoded.toStdString(), folded(encoded, "\r\n"), folded(encoded, "\n")};
+    // Lines that end inside a group of four letters (padding split over lines is left to the
+    // lenient decoder, so only unpadded text here).
+    if (length % 3 == 0) texts.insert(texts.end(), {folded(encoded, "\r\n", 77), folded(encoded, "\n", 3)});
+    for (const std::string& text : texts) {
       const std::optional<std::string> decoded = decodeCleanBase64(text);
       ASSERT_TRUE(decoded) << text;
       EXPECT_EQ(*decoded, QByteArray::fromBase64(QByteArray::fromStdString(text)).toStdString()) << text;
