@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace orq::quality {
 namespace {
@@ -124,13 +125,23 @@ RidgeProfile ridgeProfile(const GreyImage& image, int x0, int y0, int x1, int y1
         value -= mean;
         variation += value * value;
     }
+    // The waves at 1 to 4 cycles over the bins, worked out once: every block of every print
+    // takes these same values.
+    static const auto waves = [] {
+        std::array<std::array<std::pair<double, double>, kBins>, 5> table{};
+        for (int k = 1; k <= 4; ++k)
+            for (int b = 0; b < kBins; ++b) {
+                const double phase = 2 * std::numbers::pi * k * b / kBins;
+                table[size_t(k)][size_t(b)] = {std::cos(phase), std::sin(phase)};
+            }
+        return table;
+    }();
     double ridgePower = 0, slowPower = 0;
     for (int k = 1; k <= 4; ++k) {
         double re = 0, im = 0;
         for (int b = 0; b < kBins; ++b) {
-            const double phase = 2 * std::numbers::pi * k * b / kBins;
-            re += profile[b] * std::cos(phase);
-            im += profile[b] * std::sin(phase);
+            re += profile[b] * waves[size_t(k)][size_t(b)].first;
+            im += profile[b] * waves[size_t(k)][size_t(b)].second;
         }
         const double power = re * re + im * im;
         if (k == 1)
