@@ -1,6 +1,7 @@
 #include "exchange/Pop3Retrieval.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "vmime/net/pop3/POP3Command.hpp"
@@ -17,6 +18,12 @@ std::optional<size_t> multiLineReplyEnd(const std::string& reply, size_t searchF
   const size_t at = reply.find("\r\n.\r\n", from);
   if (at == std::string::npos) return std::nullopt;
   return at + 5;
+}
+
+bool withinAnnouncedSize(size_t replyBytes, size_t announced) {
+  // Dot-stuffing at most doubles a message (a line of one dot becomes two), and the status
+  // line is short: a reply beyond that is a server sending without end.
+  return replyBytes <= 2 * announced + 64 * 1024;
 }
 
 std::string unstuffedMessage(std::string reply, size_t end) {
@@ -50,6 +57,9 @@ std::string retrieveMessage(vmime::net::pop3::POP3Connection& connection, int nu
     const size_t got = socket->receiveRaw(block.data(), block.size());
     if (got == 0) continue;  // nothing yet: the socket waited a moment and checked the time-out
     reply.append(reinterpret_cast<const char*>(block.data()), got);
+    if (!withinAnnouncedSize(reply.size(), expectedSize))
+      throw std::runtime_error("El servidor envió más de lo que anunció para el mensaje " + std::to_string(number) +
+                               " (" + std::to_string(expectedSize) + " bytes)");
     if (reply.compare(0, 1, "-") == 0 && reply.find("\r\n") != std::string::npos)
       throw vmime::exceptions::command_error("RETR", reply.substr(0, reply.find("\r\n")));
     end = multiLineReplyEnd(reply, before >= 4 ? before - 4 : 0);

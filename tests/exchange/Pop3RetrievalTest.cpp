@@ -36,6 +36,14 @@ TEST(Pop3Retrieval, FindsTheEndInAnyBlocksAndUndoesTheDotStuffing) {
   }
 }
 
+TEST(Pop3Retrieval, AReplyFarBeyondTheAnnouncedSizeIsRefused) {
+  EXPECT_TRUE(withinAnnouncedSize(0, 0));
+  EXPECT_TRUE(withinAnnouncedSize(64 * 1024, 0));  // an empty message's status line
+  EXPECT_TRUE(withinAnnouncedSize(2 * 270000 + 64 * 1024, 270000));  // every line a stuffed dot
+  EXPECT_FALSE(withinAnnouncedSize(2 * 270000 + 64 * 1024 + 1, 270000));
+  EXPECT_FALSE(withinAnnouncedSize(size_t(1) << 30, 1000));
+}
+
 TEST(Pop3Retrieval, AnIncompleteReplyHasNoEnd) {
   for (const std::string reply : {"+OK", "+OK\r\nbody\r\n", "+OK\r\nbody\r\n.", "+OK\r\nbody\r\n.\r", "+OK\r\n.x\r\n"})
     EXPECT_FALSE(multiLineReplyEnd(reply)) << reply;
