@@ -6,6 +6,8 @@
 #include <QThreadPool>
 #include <exception>
 
+#include "base/OfficeBusy.h"
+
 namespace orq {
 namespace {
 
@@ -28,6 +30,7 @@ QThreadPool& workers() {
 void runBlocking(const std::function<void()>& work) {
   QCoreApplication* application = QCoreApplication::instance();
   if (!application || QThread::currentThread() != application->thread()) return work();
+  const OfficeBusy waiting;
   std::exception_ptr failure;
   QEventLoop loop;
   workers().start([&] {

@@ -5,6 +5,7 @@
 #include "base/FolderFile.h"
 #include "exchange/PackageFile.h"
 #include "imaging/checks/ImageRules.h"
+#include "store/HeldRequest.h"
 
 namespace orq::exchange {
 namespace {
@@ -95,7 +96,10 @@ bool RequestPackage::refuse(const QString& text) {
   return false;
 }
 
-bool RequestPackage::markSent(DataSet& requests, bool official) {
+// The transfer waited on the event loop: the request is found again by its key before it is
+// marked, so that the mark never lands on another one.
+bool RequestPackage::markSent(DataSet& requests, store::HeldRequest& held, bool official) {
+  if (!held.regain()) return false;
   dm_.SaveByProgram(requests, [&] {
     if (official) requests["M_ENVIADO"].setValue(true);
     requests["C_EST"].setValue("E");
@@ -107,6 +111,7 @@ bool RequestPackage::enviar_pedido() {
   DataSet& ped = *dm_.ped;
   Prompter& prompter = dm_.prompter();
   if (!browsingWithNumber(ped)) return false;
+  store::HeldRequest held(dm_, ped);
   const QString card = dm_.RequestFileName("h"), prints = dm_.RequestFileName("z"),
                 documents = dm_.RequestFileName("d");
   if (ped["M_EXCART51"].asBoolean() && !exists(documents))
@@ -127,6 +132,7 @@ bool RequestPackage::enviar_pedido() {
     prompter.show("Error", "¡Este pedido ya fue contestado!\rNo puede volver a enviarlo", PromptButtons::Ok);
     return false;
   }
+  if (!held.regain()) return false;  // the questions waited too
   write(kPackage, OfficialPackage(dm_));
   DropImageCopies dropCopies([this] { dropImageCopies(); });
   remove({kCard, kPrints});
@@ -137,13 +143,14 @@ bool RequestPackage::enviar_pedido() {
   if (carriesPrints) attachments << (exists(kPrints) ? kPrints : kCard);
   if (copyDocuments(documents)) attachments << kDocuments;
   if (!send("x_toreg", dm_.GetAmb("x_msgreg"), attachments)) return refuse(kNotSent);
-  return markSent(ped, true);
+  return markSent(ped, held, true);
 }
 
 bool RequestPackage::enviar_pedido_p() {
   DataSet& pedp = *dm_.pedp;
   Prompter& prompter = dm_.prompter();
   if (!browsingWithNumber(pedp)) return false;
+  store::HeldRequest held(dm_, pedp);
   const QString card = dm_.RequestFileName("hp"), prints = dm_.RequestFileName("zp"),
                 documents = dm_.RequestFileName("dp");
   if (!exists(card) && !exists(prints)) return refuse("Debe ingresar las impresiones dactilares");
@@ -168,6 +175,7 @@ bool RequestPackage::enviar_pedido_p() {
     return false;
   }
   if (state == "R" && !confirmed("Este pedido fue rechazado\r¿Está seguro que desea volver a enviarlo?")) return false;
+  if (!held.regain()) return false;  // the questions waited too
   write(kPackage, PersonalPackage(dm_, PackageLayout::Personal, identity_()));
   DropImageCopies dropCopies([this] { dropImageCopies(); });
   remove({kCard});
@@ -178,15 +186,16 @@ bool RequestPackage::enviar_pedido_p() {
   QStringList attachments{kPackage, exists(kPrints) ? kPrints : kCard};
   if (withDocuments) attachments << kDocuments;
   if (!send("x_toregp", dm_.GetAmb("x_msgregp"), attachments)) return refuse(kNotSent);
-  return markSent(pedp, false);
+  return markSent(pedp, held, false);
 }
 
 bool RequestPackage::enviar_correccion_p() {
   DataSet& pedp = *dm_.pedp;
   if (!browsingWithNumber(pedp)) return false;
+  store::HeldRequest held(dm_, pedp);
   write(kPackage, PersonalPackage(dm_, PackageLayout::Correction, identity_()));
   if (!send("x_toregp", "CORRECCIONP", {kPackage})) return refuse(kNotSent);
-  return markSent(pedp, false);
+  return markSent(pedp, held, false);
 }
 
 void RequestPackage::enviar_conf() {

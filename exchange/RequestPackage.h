@@ -14,6 +14,7 @@
 
 #include "base/NetworkInfo.h"
 #include "exchange/USMime.h"
+#include "store/HeldRequest.h"
 #include "store/UdmReg.h"
 
 namespace orq::exchange {
@@ -42,7 +43,7 @@ class RequestPackage {
   void dropImageCopies() const;
   void write(const char* name, const QByteArray& bytes) const;
   // Marks the request sent ("E"; an official one also M_ENVIADO) as the program's own save.
-  bool markSent(store::DataSet& requests, bool official);
+  bool markSent(store::DataSet& requests, store::HeldRequest& held, bool official);
   bool send(const QString& recipientsKey, const QString& subject, const QStringList& attachments);
 
   store::Tdm& dm_;

@@ -11,6 +11,8 @@
 #include <QToolBar>
 #include <stdexcept>
 
+#include "base/OfficeBusy.h"
+
 namespace orq::reports {
 
 QPageLayout documentLayout(const PrintedDocument& document) {
@@ -44,7 +46,11 @@ void prepare(QPrinter& printer, PrintedDocument& document) {
 }
 
 void askAndSavePdf(PrintedDocument& document, QWidget* parent) {
-  const QString path = QFileDialog::getSaveFileName(parent, "Guardar PDF", document.title() + ".pdf", "PDF (*.pdf)");
+  QString path;
+  {
+    const OfficeBusy waiting;
+    path = QFileDialog::getSaveFileName(parent, "Guardar PDF", document.title() + ".pdf", "PDF (*.pdf)");
+  }
   if (!path.isEmpty()) SaveToPdf(document, path);
 }
 
@@ -59,6 +65,7 @@ void PreviewDocument(PrintedDocument& document, int zoomPercent, QWidget* parent
   if (auto* toolbar = preview.findChild<QToolBar*>())
     toolbar->addAction("Guardar PDF", &preview, [&] { askAndSavePdf(document, &preview); });
   if (auto* view = preview.findChild<QPrintPreviewWidget*>()) view->setZoomFactor(zoomPercent / 100.0);
+  const OfficeBusy waiting;  // until exec has returned, which is after the window hid
   preview.exec();
 }
 

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QPushButton>
 
+#include "base/OfficeBusy.h"
 #include "shell/Scramble.h"
 #include "widgets/Guarded.h"
 
@@ -71,6 +72,7 @@ void TCambClave::Cambiar() {
 
 bool ChangePassword(store::DataSet& usu, UserSession& session, Prompter& prompter, QWidget* parent) {
   TCambClave dialog(usu, session, prompter, parent);
+  const OfficeBusy waiting;
   dialog.exec();
   return dialog.Changed();
 }

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QPushButton>
 
+#include "base/OfficeBusy.h"
 #include "shell/Scramble.h"
 
 namespace orq::shell {
@@ -69,6 +70,7 @@ void TPedirClave::Aceptar() {
 bool Login(store::DataSet& usu, UserSession& session, Prompter& prompter, const QString& systemName, QWidget* parent) {
   TPedirClave dialog(usu, session, prompter, parent);
   dialog.SetSystemName(systemName);
+  const OfficeBusy waiting;
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -103,7 +103,9 @@ void Tdm::declareTables() {
   };
   ped->events.onStateChange = [this](DataSet& ds) {
     if (hooks_.offenceButtonEnabled) hooks_.offenceButtonEnabled(ds.state() != DataSetState::Browse);
+    requestStateChanged(ds);
   };
+  pedp->events.onStateChange = [this](DataSet& ds) { requestStateChanged(ds); };
 
   MTPedp = std::make_unique<MemoryDataSet>("MTPedp", pendingInternetRequestColumns());
   PedBol = std::make_unique<MemoryDataSet>("PedBol", paymentSlipRequestColumns());

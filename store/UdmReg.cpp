@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "base/FolderFile.h"
+#include "base/OfficeBusy.h"
 #include "store/SchemaUpgrade.h"
 #include "store/UReindex.h"
 #include "store/dbf/DbfError.h"
@@ -52,6 +53,7 @@ Tdm::Tdm(std::filesystem::path folder, Prompter& prompter, DataModuleHooks hooks
   declareTables();
   timer_.setInterval(60000);
   connect(&timer_, &QTimer::timeout, this, &Tdm::TimerTick);
+  connect(&OfficeActivity::instance(), &OfficeActivity::free, this, &Tdm::runDeferredReception);
 }
 
 Tdm::~Tdm() = default;
@@ -202,15 +204,31 @@ bool Tdm::IsEditingRequest() const {
 }
 
 void Tdm::ReceiveIfIdle() {
-  if (!ReceptionIdle || IsEditingRequest()) return;
-  ReceptionIdle = false;
-  try {
-    if (hooks_.receiveAnswers) hooks_.receiveAnswers();
-  } catch (...) {
-    ReceptionIdle = true;
-    throw;
+  if (receiving_) return;  // a tick inside the run itself
+  if (!ReceptionIdle || OfficeActivity::instance().busy()) {
+    receptionDeferred_ = true;
+    return;
   }
-  ReceptionIdle = true;
+  if (IsEditingRequest()) return;
+  receptionDeferred_ = false;
+  ReceptionIdle = false;
+  receiving_ = true;
+  const auto idle = qScopeGuard([this] {
+    receiving_ = false;
+    ReceptionIdle = true;
+  });
+  if (hooks_.receiveAnswers) hooks_.receiveAnswers();
+}
+
+void Tdm::runDeferredReception() {
+  if (receptionDeferred_ && !IsEditingRequest()) ReceiveIfIdle();
+}
+
+// A request saved or cancelled may be what held a deferred run back; it runs from the event
+// loop, once the save has finished.
+void Tdm::requestStateChanged(const DataSet& requests) {
+  if (receptionDeferred_ && requests.state() == DataSetState::Browse)
+    QTimer::singleShot(0, this, &Tdm::runDeferredReception);
 }
 
 void Tdm::TimerTick() {

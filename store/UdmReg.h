@@ -101,6 +101,10 @@ class Tdm : public QObject {
   // applied): `change` sets its fields between edit and post, with ProgramSaving on. A refused
   // or failed save is cancelled and rethrown; the record stays as it was.
   void SaveByProgram(DataSet& requests, const std::function<void()>& change);
+  // One reception run, unless one is running. While an operation is in progress (OfficeBusy),
+  // or a mail window holds ReceptionIdle, the run is deferred: it runs once, when the last
+  // operation has ended and no request is being edited. A request being edited with no
+  // operation in progress skips the run, as every tick does then.
   void ReceiveIfIdle();
   void TimerTick();
   bool OpenDocument(const QString& path);
@@ -114,6 +118,8 @@ class Tdm : public QObject {
   void readStartupSettings();
   void normaliseSettings();
   void declareTables();
+  void runDeferredReception();
+  void requestStateChanged(const DataSet& requests);
 
   std::filesystem::path folder_;
   Prompter& prompter_;
@@ -121,6 +127,8 @@ class Tdm : public QObject {
   QTimer timer_;
   bool terminateRequested_ = false;
   bool startedUp_ = false;
+  bool receiving_ = false;
+  bool receptionDeferred_ = false;
 };
 
 }  // namespace orq::store

@@ -4,9 +4,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "base/OfficeBusy.h"
+
 namespace orq::widgets {
 
 PromptAnswer MessageBoxPrompter::show(const QString& caption, const QString& text, PromptButtons buttons) {
+  const OfficeBusy waiting;  // the question is a wait of the operation that asks it
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(caption);
   box.setText(QString(text).replace("\r\n", "\n").replace('\r', '\n'));

@@ -5,12 +5,18 @@
 #include <QDialog>
 #include <functional>
 
+#include "base/OfficeBusy.h"
+
 namespace orq::widgets {
 
 class Modal {
  public:
-  // Shows the window modally and returns how it closed (QDialog::Accepted or Rejected).
-  static int show(QDialog& window) { return runner() ? runner()(window) : window.exec(); }
+  // Shows the window modally and returns how it closed (QDialog::Accepted or Rejected). The
+  // window is a wait of the operation that opened it, also when a test works it.
+  static int show(QDialog& window) {
+    const OfficeBusy waiting;
+    return runner() ? runner()(window) : window.exec();
+  }
   // Empty: QDialog::exec.
   static std::function<int(QDialog&)>& runner() {
     static std::function<int(QDialog&)> run;

@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "base/OfficeBusy.h"
+
 namespace orq::widgets {
 
 TInfoWnd::TInfoWnd(QWidget* parent)
@@ -23,19 +25,19 @@ void TInfoWnd::Begin(const QString& title) {
     move(screen->availableGeometry().center() - rect().center());
   show();
   memo_->setPlainText(title);
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  processPendingEvents();
 }
 
 void TInfoWnd::Step(const QString& text) {
   memo_->appendPlainText("   " + text + "...");
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  processPendingEvents();
 }
 
 void TInfoWnd::Done() {
   QTextCursor cursor(memo_->document()->lastBlock());
   cursor.movePosition(QTextCursor::EndOfBlock);
   cursor.insertText("Ok.");
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  processPendingEvents();
 }
 
 }  // namespace orq::widgets

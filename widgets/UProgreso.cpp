@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
+#include "base/OfficeBusy.h"
+
 namespace orq::widgets {
 
 TFProgreso::TFProgreso(QWidget* parent)
@@ -17,7 +19,7 @@ TFProgreso::TFProgreso(QWidget* parent)
 
 void TFProgreso::Step() {
   bar_->setValue(std::min(bar_->value() + 1, bar_->maximum()));
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  processPendingEvents();
 }
 
 }  // namespace orq::widgets

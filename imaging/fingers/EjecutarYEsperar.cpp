@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "base/OfficeBusy.h"
+
 namespace orq {
 namespace {
 constexpr int kLongestCommandLine = 511;
@@ -28,6 +30,7 @@ bool EjecutarYEsperar(const QString& program, const QString& arguments, ShowStat
   process.start();
   if (!process.waitForStarted(-1)) return false;
   if (QCoreApplication::instance()) {
+    const OfficeBusy waiting;
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     if (process.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);

@@ -7,6 +7,7 @@
 #include "imaging/windows/UDigFich.h"
 #include "imaging/windows/UImgDig.h"
 #include "imaging/windows/UVerImg.h"
+#include "store/HeldRequest.h"
 #include "widgets/Modal.h"
 #include "widgets/NotAvailable.h"
 
@@ -55,29 +56,31 @@ void ImageActions::DigitalizarFicha(bool readOnly) {
   window.ReadOnly = readOnly;
   window.ClasDer = request_["c_clasder"].asString();
   window.ClasIzq = request_["c_clasizq"].asString();
+  // An empty stored classification reads as the unclassified "_____" the window gives back.
+  const QString der = imaging::normalClassification(window.ClasDer);
+  const QString izq = imaging::normalClassification(window.ClasIzq);
   window.Modified = false;
   window.OcultarImagen();
+  store::HeldRequest held(dm_, request_);
   if (const auto card = stored(card_); !card.empty() && std::filesystem::exists(card)) {
     copyOver(card, temporary(counter));
     window.CargarImagen(path(temporary(counter)), false);
   }
   widgets::Modal::show(window);
   const std::filesystem::path result = window.ResultFile.toStdString();
-  if (!result.empty() && std::filesystem::exists(result) && window.Modified) {
+  const bool newCard = !result.empty() && std::filesystem::exists(result) && window.Modified;
+  const bool newClassification = window.ClasDer != der || window.ClasIzq != izq;
+  if ((newCard || newClassification) && held.regain()) {
     editRequest();
-    copyOver(result, folderFile(dm_.folder(), "edit.tif"));
+    if (newCard) copyOver(result, folderFile(dm_.folder(), "edit.tif"));
+    if (newClassification) {
+      request_["c_clasder"].setValue(window.ClasDer);
+      request_["c_clasizq"].setValue(window.ClasIzq);
+    }
   }
   removeFile(temporary(counter));
   removeFile(temporary(counter - 1));
   if (!result.empty()) removeFile(result);
-  // An empty stored classification reads as the unclassified "_____" the window gives back.
-  const QString der = imaging::normalClassification(request_["c_clasder"].asString());
-  const QString izq = imaging::normalClassification(request_["c_clasizq"].asString());
-  if (window.ClasDer != der || window.ClasIzq != izq) {
-    editRequest();
-    request_["c_clasder"].setValue(window.ClasDer);
-    request_["c_clasizq"].setValue(window.ClasIzq);
-  }
 }
 
 void ImageActions::Documentacion() {
@@ -92,10 +95,12 @@ void ImageActions::Documentacion() {
   if (const auto documents = stored(documents_); !documents.empty() && std::filesystem::exists(documents))
     copyOver(documents, document);
   std::error_code none;
+  store::HeldRequest held(dm_, request_);
   const auto before = std::filesystem::exists(document) ? std::filesystem::last_write_time(document, none)
                                                         : std::filesystem::file_time_type::min();
   widgets::Modal::show(window);
-  if (std::filesystem::exists(document) && std::filesystem::last_write_time(document, none) > before) {
+  if (std::filesystem::exists(document) && std::filesystem::last_write_time(document, none) > before &&
+      held.regain()) {
     editRequest();
     copyOver(document, folderFile(dm_.folder(), "docu.tif"));
   }

@@ -10,6 +10,7 @@
 #include "imaging/windows/UVerDedo.h"
 #include "reports/urpficha.h"
 #include "requests/WorkingFiles.h"
+#include "store/HeldRequest.h"
 #include "widgets/UProgreso.h"
 
 namespace orq::requests {
@@ -40,6 +41,7 @@ LiveScanOutcome captureLiveScan(store::Tdm& dm, store::DataSet& request, bool of
   window.PrevisualizarFicha = [&](const QString& image, const QString& caption) {
     previewCard(dm, image, caption, &window);
   };
+  store::HeldRequest held(dm, request);
   QString clasIzq = request["c_clasizq"].asString();
   QString clasDer = request["c_clasder"].asString();
   if (!window.CapturarFicha(request["C_PED"].asInteger(), request["C_REG"].asInteger(), readOnly, official, clasIzq,
@@ -47,6 +49,10 @@ LiveScanOutcome captureLiveScan(store::Tdm& dm, store::DataSet& request, bool of
     return LiveScanOutcome::NotSaved;
   const fs::path result = pathOf(window.ArchivoResultado);
   if (window.ArchivoResultado.isEmpty() || !fileExists(result)) return LiveScanOutcome::NotSaved;
+  if (!held.regain()) {
+    removeFile(result);
+    return LiveScanOutcome::Failed;
+  }
   if (request.state() == store::DataSetState::Browse) request.edit();
   const fs::path prints = folderFile(dm.folder(), kEditPrints);
   std::error_code failed;

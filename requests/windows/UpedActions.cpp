@@ -30,6 +30,7 @@ void TFped::DigitalizarFicha() {
 void TFped::LiveScan() {
   if (!savedBeforeCapture(dm_, ped_)) return;
   if (dm_.GetAmb("LiveScan") != "Plano") return;  // no capture window for any other device
+  ReceptionPause pause(dm_, ReceptionPause::Afterwards::PutBack);
   const QString state = ped_["C_EST"].asString();
   captureLiveScan(dm_, ped_, true, state == "T" || state == "C" || state == "D", this);
 }

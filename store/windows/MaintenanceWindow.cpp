@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "base/OfficeBusy.h"
+
 namespace orq::store {
 
 MaintenanceWindow::MaintenanceWindow(const QString& caption, const QString& label, QWidget* parent)
@@ -22,14 +24,14 @@ MaintenanceWindow::MaintenanceWindow(const QString& caption, const QString& labe
 
 void MaintenanceWindow::advance(int value) {
   progress_->setValue(value);
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  processPendingEvents();
 }
 
 void MaintenanceWindow::showCentred() {
   if (const QScreen* screen = QApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   show();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  processPendingEvents();
 }
 
 }  // namespace orq::store

@@ -3,12 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <set>
 #include <thread>
 
 #include "base/Cp1252.h"
 #include "base/FolderFile.h"
+#include "base/OfficeBusy.h"
 #include "store/SchemaUpgrade.h"
 #include "store/dbf/DbfError.h"
 #include "store/dbf/FieldCodec.h"
@@ -349,6 +351,49 @@ TEST_F(DataModuleTest, ReceptionRunsOnlyWhenIdleAndNotEditing) {
   disabled = true;
   failing.TimerTick();
   EXPECT_FALSE(failing.timer().isActive());
+  EXPECT_EQ(runs, 2);
+}
+
+// A tick or "Procesar Correo" that arrives while an operation waits on the event loop is kept
+// and runs once, from the event loop, after the operation's last wait; a request being edited
+// holds it back until it is saved or cancelled.
+TEST_F(DataModuleTest, AReceptionAskedForDuringAnOperationRunsOnceWhenItEnds) {
+  int runs = 0;
+  DataModuleHooks hooks;
+  hooks.receiveAnswers = [&] { ++runs; };
+  Tdm module(install.folder.path(), install.prompter, hooks);
+  ASSERT_TRUE(module.dmCreate());
+  {
+    const OfficeBusy operation;
+    module.TimerTick();
+    {
+      const OfficeBusy question;
+      module.ReceiveIfIdle();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 0) << "between two waits of the operation";
+  }
+  EXPECT_EQ(runs, 0) << "inside the release of the last wait";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 1);
+
+  module.ped->insert();
+  {
+    const OfficeBusy capture;
+    module.TimerTick();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 1) << "while the request is edited";
+  module.ped->cancel();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 2);
+
+  module.ped->insert();
+  module.TimerTick();  // with no operation waiting, an edit skips the tick
+  module.ped->cancel();
+  QCoreApplication::processEvents();
   EXPECT_EQ(runs, 2);
 }
 

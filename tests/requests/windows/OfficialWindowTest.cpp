@@ -82,9 +82,15 @@ TEST_F(OfficialWindow, CaptureActionsDuringAnEditSendTheClerkToTheNavigator) {
     expectSaveFirst(ped(), navigator(), [&] { type(window(), "X_SEC", "secretaria 2"); }, press, opens);
   }
   EXPECT_EQ(ped()["X_SEC"].asString(), "SECRETARIA 2");
-  // The card and documentation actions leave automatic reception running; live scan leaves it alone.
+  // The card and documentation actions leave automatic reception running; live scan stops it
+  // while its window is open and puts it back as it found it.
   timer.stop();
   button(window(), "Documentación").click();
+  EXPECT_TRUE(timer.isActive());
+  bool runningDuringCapture = true;
+  clerk = [&](QDialog&) { runningDuringCapture = timer.isActive(); };
+  pressFingerprints("&LiveScan");
+  EXPECT_FALSE(runningDuringCapture);
   EXPECT_TRUE(timer.isActive());
   timer.stop();
   pressFingerprints("&LiveScan");
