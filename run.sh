@@ -38,10 +38,13 @@ trap 'kill "$central_pid" 2>/dev/null; wait "$central_pid" 2>/dev/null' EXIT
 for _ in $(seq 100); do grep -q smtp= "$central/ports" 2>/dev/null && break; sleep 0.1; done
 central_port() { grep -o "\b$1=[0-9]*" "$central/ports" | cut -d= -f2; }
 pop3=$(central_port pop3) smtp=$(central_port smtp) web=$(central_port web)
+imap=$(central_port imap) submission=$(central_port submission)
 password=$(/usr/bin/python3 -c 'print(bytes(255 - b for b in b"clave").decode("cp1252"))')
 for setting in "pop3Name=127.0.0.1" "pop3Port=$pop3" "pop3User=regional12" "pop3PwdE=$password" \
                "smtpName=127.0.0.1" "smtpPort=$smtp" "userEmail=regional12@orq-central.test" \
-               "emailFwd=reenvios@orq-central.test"; do
+               "emailFwd=reenvios@orq-central.test" \
+               "imapName=127.0.0.1" "imapPort=$imap" "imapUser=regional12" "imapPwdE=$password" \
+               "smtpSubName=127.0.0.1" "smtpSubPort=$submission"; do
   "$orqdb" sql demo "DELETE FROM amb WHERE C_AMB = '${setting%%=*}'" >/dev/null
   "$orqdb" sql demo "INSERT INTO amb (C_AMB, X_AMB) VALUES ('${setting%%=*}', '${setting#*=}')" >/dev/null
 done
@@ -53,7 +56,8 @@ touch "$ini"
 awk '/^\[/ { skip = ($0 == "[WebServices]" || $0 == "[WebServices]\r") } !skip' "$ini" >"$ini.new"
 printf '[WebServices]\r\nHost=http://127.0.0.1:%s\r\n' "$web" >>"$ini.new"
 mv "$ini.new" "$ini"
-echo "Central office simulator: POP3 $pop3, SMTP $smtp, web $web (tools/centralsim/centralsim.py answer $central ...)"
+echo "Central office simulator: POP3 $pop3, SMTP $smtp, IMAP $imap, submission $submission, web $web" \
+  "(tools/centralsim/centralsim.py answer $central ...)"
 
 export ORQ_HOME="$PWD/demo"
 # The live-scan reader: libfprint's virtual image reader on a socket in the demo folder; a

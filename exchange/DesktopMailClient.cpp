@@ -1,15 +1,16 @@
 #include "exchange/DesktopMailClient.h"
 
 #include <QScopeGuard>
-#include <fstream>
 
 #include "base/BusyCursor.h"
 #include "base/FolderFile.h"
+#include "exchange/AnswerFiles.h"
 #include "exchange/AttachmentName.h"
 #include "exchange/Blocking.h"
 #include "exchange/ImapMailbox.h"
 #include "exchange/MimeMessage.h"
 #include "exchange/MailSubmission.h"
+#include "exchange/UdmMail.h"
 #include "exchange/Moments.h"
 #include "exchange/OutgoingMessage.h"
 #include "exchange/Reception.h"
@@ -17,13 +18,6 @@
 
 namespace orq::exchange {
 namespace {
-
-bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  return bool(out);
-}
 
 // A mailbox session ends with network traffic (CLOSE, LOGOUT): it is torn down on a worker
 // thread like every other call on it, while the window repaints, never on the window's thread.
@@ -54,54 +48,70 @@ void DesktopMailClient::progress(int percent) {
   if (hooks_.progress) hooks_.progress(percent);
 }
 
-bool DesktopMailClient::saveAttachments(const std::string& raw) {
-  const std::filesystem::path folder = dm_.folder();
-  const QString prefix = QString::number(counter_);
-  for (const mime::MessagePart& part : mime::leafParts(mime::parseMessage(raw))) {
-    if (!part.attachment) continue;
-    const std::optional<QString> name = SafeAttachmentName(part.filename);
-    if (!name) continue;
-    // The name in lower case; the folder keeps its own (case counts on this system).
-    QString target = (prefix + *name).toLower();
-    if (IsProgramFile(folder, target)) continue;
-    bool saved = false;
-    for (int attempt = 1; attempt <= 3 && !saved; ++attempt) {
-      if (target.endsWith(".tiff")) target.chop(1);
-      const std::filesystem::path path = folderFile(folder, target.toStdString());
-      saved = writeFile(path, mime::partBytes(part)) && std::filesystem::is_regular_file(path);
-    }
-    if (!saved) return false;
-  }
-  return true;
+void DesktopMailClient::status(const QString& text) {
+  if (hooks_.setStatus) hooks_.setStatus(text);
 }
 
-int DesktopMailClient::dispatch(const QString& subject) {
-  // Each test on its own, in this order; every operation run counts, whatever it returns.
-  int run = 0;
-  const auto operation = [&run](bool applies, const std::function<bool()>& apply) {
-    if (!applies) return true;
-    ++run;
-    return apply();
+// One answer message of the inbox: fetched, its answer files written under the reception
+// counter and applied. The files are removed again whatever happened: an answer that was not
+// applied is fetched anew at the next run.
+bool DesktopMailClient::applyAnswer(ImapMailbox& mailbox, const ImapMailbox::Summary& item, QString& error) {
+  if (item.size > TdmMail::kMaxMessageBytes) {
+    error = QString("el mensaje ocupa %1 bytes, más de los %2 que se aceptan").arg(item.size).arg(TdmMail::kMaxMessageBytes);
+    return false;
+  }
+  std::string raw;
+  runBlocking([&] { raw = mailbox.fetch(item.uid); });
+  ++counter_;
+  const QString prefix = QString::number(counter_);
+  const auto removeFiles = [&] {
+    std::error_code ignored;
+    for (const char* name : kAnswerFileNames)
+      for (const std::filesystem::path& path : FolderListing(dm_.folder()).matches((prefix + name).toStdString()))
+        std::filesystem::remove(path, ignored);
   };
-  operation(subject == dm_.GetAmb("x_msgexp"), [this] { return answers_.procesar_contestacion(); });
-  operation(subject == "CONFIRMO", [this] { return answers_.procesar_confirmacion(); });
-  operation(subject == dm_.GetAmb("x_msgexpp") || subject == dm_.GetAmb("x_msgconfp"),
-            [this] { return answers_.procesar_contestacion_p(); });
-  operation(subject == "SETESTADO", [this] { return answers_.procesar_estado(); });
-  if (!operation(subject == "RECHAZO", [this] { return answers_.procesar_rechazo(); }) ||
-      !operation(subject == "RECHAZOP", [this] { return answers_.procesar_rechazo_p(); }))
-    dm_.prompter().message("ERROR: No se pudo procesar un rechazo");
-  return run;
+  removeFiles();
+  const auto removed = qScopeGuard(removeFiles);
+  answers_.setFilePrefix(prefix);
+  try {
+    const QStringList skipped = WriteAnswerFiles(AttachedParts(mime::parseMessage(raw)), dm_.folder(), prefix);
+    for (const QString& name : skipped)
+      journal("Mensaje \"" + item.subject + "\": el adjunto \"" + name + "\" no es un archivo de contestación y no se guardó");
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+    return false;
+  }
+  return reception_.ProcesaMsgIndyToORQ(item.subject, error);
+}
+
+// An applied answer goes to the trash, marked read first: where it cannot go there (no trash
+// folder, a refusal) it stays read in the inbox, so that it is never applied twice, and the run
+// goes on with the next one.
+void DesktopMailClient::putAway(ImapMailbox& mailbox, const ImapMailbox::Summary& item) {
+  ImapMailbox::TrashCopies moved;
+  try {
+    runBlocking([&] { moved = mailbox.moveToTrash({item.uid}); });
+  } catch (const std::exception& e) {
+    journal("Mensaje \"" + item.subject + "\": aplicado, pero no se pudo mover a la papelera: " + ServerFailureText(e));
+    return;
+  }
+  if (moved.uids.empty()) return;
+  if (!movedToTrash_.empty() && movedToTrash_.back().uidValidity == moved.uidValidity)
+    movedToTrash_.back().uids.insert(movedToTrash_.back().uids.end(), moved.uids.begin(), moved.uids.end());
+  else
+    movedToTrash_.push_back(std::move(moved));
 }
 
 void DesktopMailClient::RecibirOutlook() {
-  completed_ = false;
+  run_ = {};
   BusyCursor busy;
   OpenMailbox mailbox;
   try {
     mailbox = openMailbox(account());
   } catch (const std::exception& e) {
-    journal("Error al conectarse al buzón de correo (IMAP): " + ServerFailureText(e));
+    const QString text = "Error al conectarse al buzón de correo (IMAP): " + ServerFailureText(e);
+    journal(text);
+    status(text);
     return;
   }
   if (hooks_.showProgress) hooks_.showProgress(true);
@@ -110,57 +120,33 @@ void DesktopMailClient::RecibirOutlook() {
     if (hooks_.showProgress) hooks_.showProgress(false);
     answers_.setFilePrefix({});
   });
-  std::vector<std::string> handledUids;
+  status("Procesando mensajes de correo...");
   try {
     std::vector<ImapMailbox::Summary> inbox;
     runBlocking([&] { inbox = mailbox->inbox(); });
     const int count = int(inbox.size());
-    int handled = 0;
-    for (int i = 1; count >= i; ++i) {
+    for (int i = 1; count >= i && run_.processed < dm_.MaxAnswers; ++i) {
       const ImapMailbox::Summary& item = inbox[size_t(i - 1)];
-      if (!item.seen && reception_.IsKnownSubject(item.subject)) {
-        std::string raw;
-        runBlocking([&] { raw = mailbox->fetch(item.uid); });
-        ++counter_;
-        const QString prefix = QString::number(counter_);
-        answers_.setFilePrefix(prefix);
-        std::error_code ignored;
-        for (const char* name : kAnswerFileNames)
-          std::filesystem::remove(folderFile(dm_.folder(), (prefix + name).toStdString()), ignored);
-        std::optional<bool> saved;
-        try {
-          saved = saveAttachments(raw);
-        } catch (const std::exception& e) {  // a message that does not read is stepped over
-          journal("Mensaje \"" + item.subject + "\": " + QString::fromUtf8(e.what()));
-        }
-        if (saved == false) {
-          // The run ends here: what was handled stays read in the inbox, not deleted.
-          runBlocking([&] { mailbox->markRead(handledUids); });
-          dm_.prompter().message("No se pudo grabar contestación. Pongase en contacto con soporte Técnico");
-          return;
-        }
-        if (saved) {
-          handled += dispatch(item.subject);
-          handledUids.push_back(item.uid);
+      // Read or deleted messages are the clerk's; other subjects are not answers.
+      if (!item.seen && !item.deleted && reception_.IsKnownSubject(item.subject)) {
+        QString error;
+        if (applyAnswer(*mailbox, item, error)) {
+          ++run_.processed;
+          putAway(*mailbox, item);
+        } else {
+          ++run_.failed;
+          journal("Error al procesar correo: Mensaje \"" + item.subject + "\": " + error);
         }
       }
       progress(i * 100 / count);
-      if (handled >= dm_.MaxAnswers) break;
-    }
-    progress(0);
-    if (!handledUids.empty()) {
-      ImapMailbox::TrashCopies moved;
-      runBlocking([&] { moved = mailbox->moveToTrash(handledUids); });
-      if (!moved.uids.empty() && !movedToTrash_.empty() && movedToTrash_.back().uidValidity == moved.uidValidity)
-        movedToTrash_.back().uids.insert(movedToTrash_.back().uids.end(), moved.uids.begin(), moved.uids.end());
-      else if (!moved.uids.empty())
-        movedToTrash_.push_back(std::move(moved));
     }
     progress(100);
-    completed_ = true;
+    run_.finished = true;
   } catch (const std::exception& e) {
     journal("Error al recibir el correo (IMAP): " + ServerFailureText(e));
   }
+  status(QString("Total mensajes de correo: Procesados: %1 - No procesados: %2").arg(run_.processed).arg(run_.failed));
+  if (run_.failed > 0 && answers_.hooks().journal) answers_.hooks().journal->ShowJournal();
 }
 
 bool DesktopMailClient::SendByOutlook(const QString& recipients, const QString& subject,
@@ -184,7 +170,10 @@ bool DesktopMailClient::SendByOutlook(const QString& recipients, const QString& 
     }
     return true;
   } catch (const std::exception& e) {
+    // As on the POP3 road, the clerk is told why, and through which server.
     journal("Error al enviar el mensaje \"" + subject + "\": " + ServerFailureText(e));
+    dm_.prompter().message(QString("Error al enviar por %1:%2: ").arg(account.submissionHost).arg(account.submissionPort) +
+                           ServerFailureText(e));
     return false;
   }
 }

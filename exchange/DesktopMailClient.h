@@ -2,10 +2,13 @@
 // IMAP mailbox, the same account its desktop mail client shows.
 //
 // RecibirOutlook walks the inbox's unread messages with an answer subject, oldest first, up
-// to MaxAnswers handled: each one's attachments are saved with the reception counter in front
-// (3resp.dat, 3resp.tif), applied by the processing operations, and the message marked read;
-// a second pass moves the handled messages to the trash folder. Read messages and other
-// subjects are left exactly as they are. PurgeDeletedItems, at program end, removes for good
+// to MaxAnswers applied: each one's answer files are written with the reception counter in
+// front (3resp.dat, 3resp.tif) by the same rules as the POP3 road's, applied by the same
+// processing, and the message then marked read and moved to the trash folder. An answer that
+// could not be applied (a damaged file, an unknown request, a save the rules refuse, a message
+// over the size bound) stays unread in the inbox, to be tried again, and is reported in the
+// activity journal. Read messages, messages marked deleted and other subjects are left exactly
+// as they are. PurgeDeletedItems, at program end, removes for good
 // only the messages this program moved to the trash during this run: the clerk's own deleted
 // mail stays there. A trash made anew since (its UIDs start again) is left alone.
 //
@@ -26,15 +29,15 @@
 #include "exchange/AnswerProcessing.h"
 #include "exchange/DesktopMailAccount.h"
 #include "exchange/ImapMailbox.h"
+#include "exchange/Reception.h"
 
 namespace orq::exchange {
-
-class Reception;
 
 struct DesktopMailHooks {
   // The transfer progress window: shown at 0, moved, hidden. Empty: no window.
   std::function<void(bool shown)> showProgress;
   std::function<void(int percent)> progress;
+  std::function<void(const QString&)> setStatus;  // the main window's status bar
 };
 
 class DesktopMailClient {
@@ -51,16 +54,16 @@ class DesktopMailClient {
   DesktopMailAccount account() const { return DesktopMailAccount::Load(dm_); }
   // The reception counter: 0 at start, one more for every answer message handled.
   int counter() const { return counter_; }
-  // The last reception run reached the mailbox and went through without a failure.
-  bool lastRunCompleted() const { return completed_; }
+  // The counters of the last reception run; `finished` when it went through the inbox.
+  const Reception::Counters& lastRun() const { return run_; }
+  // The last reception run reached the mailbox, went through it and applied every answer.
+  bool lastRunCompleted() const { return run_.finished && run_.failed == 0; }
 
  private:
-  // Saves the message's attachments with the counter in front; false when one could not be
-  // written (the run is then abandoned).
-  bool saveAttachments(const std::string& raw);
-  // Runs the processing operations the subject calls for; the number run.
-  int dispatch(const QString& subject);
+  bool applyAnswer(ImapMailbox& mailbox, const ImapMailbox::Summary& item, QString& error);
+  void putAway(ImapMailbox& mailbox, const ImapMailbox::Summary& item);
   void journal(const QString& text);
+  void status(const QString& text);
   void progress(int percent);
 
   store::Tdm& dm_;
@@ -68,7 +71,7 @@ class DesktopMailClient {
   Reception& reception_;
   DesktopMailHooks hooks_;
   int counter_ = 0;
-  bool completed_ = false;
+  Reception::Counters run_;
   // What this run moved to the trash folder, by the UIDs the messages took there, one entry
   // for each UIDVALIDITY the trash had.
   std::vector<ImapMailbox::TrashCopies> movedToTrash_;

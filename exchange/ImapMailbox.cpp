@@ -133,11 +133,11 @@ struct ImapMailbox::Session {
     auto messages = folder.getAndFetchMessages(
         vmime::net::messageSet::byNumber(1, -1),
         vmime::net::fetchAttributes(vmime::net::fetchAttributes::UID | vmime::net::fetchAttributes::FLAGS |
-                                    vmime::net::fetchAttributes::ENVELOPE));
+                                    vmime::net::fetchAttributes::ENVELOPE | vmime::net::fetchAttributes::SIZE));
     for (const auto& message : messages)
       summaries.push_back({message->getUID(), mime::readHeader(*message->getHeader()).Subject,
                            (message->getFlags() & vmime::net::message::FLAG_SEEN) != 0,
-                           (message->getFlags() & vmime::net::message::FLAG_DELETED) != 0});
+                           (message->getFlags() & vmime::net::message::FLAG_DELETED) != 0, qint64(message->getSize())});
     return summaries;
   }
 };
@@ -200,10 +200,26 @@ ImapMailbox::TrashCopies ImapMailbox::moveToTrash(const std::vector<std::string>
   if (uids.empty()) return {};
   Session& s = *session_;
   const std::string set = uidSet(uids);
-  const std::string trash = s.mailboxName(s.trashPath());
   markRead(uids);
-  if (s.connection()->hasCapability("MOVE")) return copiedUids(*s.command("UID MOVE " + set + " " + trash));
-  const TrashCopies moved = copiedUids(*s.command("UID COPY " + set + " " + trash));
+  const std::string trash = s.mailboxName(s.trashPath());
+  const std::string verb = s.connection()->hasCapability("MOVE") ? "UID MOVE " : "UID COPY ";
+  std::unique_ptr<IMAPParser::response> done;
+  try {
+    done = s.command(verb + set + " " + trash);
+  } catch (const std::runtime_error&) {
+    // A server that names a trash it has not made yet refuses the move ([TRYCREATE]): the trash
+    // is made and the move tried once more. Where the trash exists, its making is refused too,
+    // and the first refusal is the one that counts.
+    const std::exception_ptr refusal = std::current_exception();
+    try {
+      s.command("CREATE " + trash);
+    } catch (const std::runtime_error&) {
+      std::rethrow_exception(refusal);
+    }
+    done = s.command(verb + set + " " + trash);
+  }
+  if (verb == "UID MOVE ") return copiedUids(*done);
+  const TrashCopies moved = copiedUids(*done);
   s.command("UID STORE " + set + " +FLAGS.SILENT (\\Deleted)");
   // Without UIDPLUS the copies stay marked in the inbox: a plain EXPUNGE would also remove what
   // the clerk marked there himself.

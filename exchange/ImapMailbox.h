@@ -25,6 +25,7 @@ class ImapMailbox {
     QString subject;
     bool seen = false;
     bool deleted = false;  // marked \Deleted, waiting for an expunge
+    qint64 size = 0;       // as the server announces it, before the message is fetched
   };
 
   // Logs in and opens the inbox for reading and writing.
@@ -45,9 +46,10 @@ class ImapMailbox {
     std::string uidValidity;
     std::vector<std::string> uids;
   };
-  // Marks the messages read and moves them to the trash folder, two commands back to back, so
-  // that a handled message is either still unread in the inbox or read in the trash; returns
-  // where they went (no UIDs when the server does not say).
+  // Marks the messages read and moves them to the trash folder, so that a handled message is
+  // either read in the inbox or read in the trash, never unread again; returns where they went
+  // (no UIDs when the server does not say). A trash the server names but has not made yet is
+  // made first.
   TrashCopies moveToTrash(const std::vector<std::string>& uids);
   // Removes for good the trash folder's messages of these UIDs, and no other; refused when the
   // trash is not the one they went to.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "base/FolderFile.h"
+#include "exchange/AnswerFiles.h"
 #include "exchange/AttachmentName.h"
 #include "exchange/Blocking.h"
 #include "exchange/MailServers.h"
@@ -323,24 +324,8 @@ bool TdmMail::SaveAllAttachToPath(int number, const QString& folder, QString& er
   if (notAnswerFiles) notAnswerFiles->clear();
   try {
     const auto message = retrieveParsed(number, false, "Error RetrieveMail:");
-    const QString type = mime::readHeader(*message->getHeader()).ContentType.toLower();
-    const bool several = type.contains("multipart/mixed");
-    if (!several && !type.contains("application/octet-stream")) return true;
-    const std::filesystem::path into = folder.toStdString();
-    const FolderListing files(into);
-    for (const mime::MessagePart& part : mime::leafParts(message)) {
-      if (several && !part.attachment) continue;
-      const std::optional<QString> name = SafeAttachmentName(part.filename);
-      if (name && IsAnswerFileName(*name)) {
-        const auto existing = files.matches(name->toStdString());
-        const std::filesystem::path target = existing.empty() ? into / name->toStdString() : existing.front();
-        removeExisting(target);
-        writeFile(target, mime::partBytes(part));
-      } else if (notAnswerFiles) {
-        *notAnswerFiles << part.filename;
-      }
-      if (!several) break;
-    }
+    const QStringList skipped = WriteAnswerFiles(AttachedParts(message), folder.toStdString());
+    if (notAnswerFiles) *notAnswerFiles = skipped;
     return true;
   } catch (const std::exception& e) {
     error = "ERROR SaveAllAttachToPath: " + mime::causeOf(e);

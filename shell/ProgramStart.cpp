@@ -20,6 +20,7 @@
 #include "store/windows/FReindex.h"
 #include "widgets/Artwork.h"
 #include "widgets/MessageBoxPrompter.h"
+#include "widgets/ModalWindowWaits.h"
 #include "widgets/UListado.h"
 
 namespace orq::shell {
@@ -78,6 +79,7 @@ int RunVadelo(int argc, char** argv) {
 }
 
 int RunProgram(const std::filesystem::path& folder, Prompter& prompter) {
+  const widgets::ModalWindowWaits modalWindowsWait;
   UserSession session;
   TFMenu menu(prompter, session);
   widgets::TFListado listado;
@@ -116,6 +118,9 @@ int RunProgram(const std::filesystem::path& folder, Prompter& prompter) {
   if (qEnvironmentVariableIsSet("ORQ_QUIT_AFTER_SHOW"))
     QMetaObject::invokeMethod(&menu, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   const int result = QApplication::exec();
+  // The end of the run, however the loop ended (the menu, the close box, the desktop logging
+  // out): the reception timer stops and the desktop mail client empties what it moved to the trash.
+  dm.dmDestroy();
   session = {};
   return result;
 }

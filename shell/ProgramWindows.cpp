@@ -58,6 +58,7 @@ void CreateMailExchange(ProgramWindows& w, store::Tdm& dm, TFMenu& menu) {
   exchange::DesktopMailHooks desktop;
   desktop.showProgress = [&w](bool shown) { w.RecEst->setVisible(shown); };
   desktop.progress = [&w](int percent) { w.RecEst->Bar().setValue(percent); };
+  desktop.setStatus = reception.setStatus;
   w.Mail = std::make_unique<exchange::MailExchange>(dm, *w.Transport, answers, reception, desktop);
   w.RecEst->follow(w.Mail->Mail);
   exchange::RequestPackage& package = w.Mail->Package;

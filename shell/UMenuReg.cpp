@@ -173,7 +173,7 @@ void TFMenu::buildMenus() {
   });
 
   QMenu* help = menuBar()->addMenu("A&yuda");
-  addCommand(help, "&Acerca de...", [this] { windows_->About->exec(); });
+  addCommand(help, "&Acerca de...", [this] { widgets::Modal::show(*windows_->About); });
 }
 
 void TFMenu::buildButtons(QWidget* panel) {
@@ -255,9 +255,8 @@ void TFMenu::identifyByFingerprint() {
 }
 
 void TFMenu::updateMailClientCommands() {
-  const bool ownClient = dm_->GetAmb("usaOutlook") != "S";
-  Command("&Bandeja de Entrada de Correo Electrónico")->setVisible(ownClient);
-  Command("&Probar configuración del Correo Electrónico")->setVisible(ownClient);
+  // The account test checks either mode's servers; the inbox is the desktop client's own then.
+  Command("&Bandeja de Entrada de Correo Electrónico")->setVisible(dm_->GetAmb("usaOutlook") != "S");
 }
 
 void TFMenu::closeEvent(QCloseEvent* event) {
@@ -320,7 +319,7 @@ void TFMenu::reindex() {
 }
 
 void TFMenu::configure() {
-  windows_->Config->exec();
+  widgets::Modal::show(*windows_->Config);
   regional_->setText("Regional: " + dm_->GetAmb("x_reg"));
 }
 

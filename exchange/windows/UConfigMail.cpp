@@ -49,9 +49,6 @@ TFConfigMail::TFConfigMail(TdmMail& mail, TSMime& transport, QWidget* parent)
       tabs_(new QTabWidget(this)),
       desktopTabs_(new QTabWidget(this)) {
   setWindowFlag(Qt::Tool);
-  auto* notice = new QLabel("Aviso: Si configura el Outlook como cliente de correo debe reinicar la aplicación.", this);
-  notice->setStyleSheet("color: red");
-  notice->setWordWrap(true);
   auto* pop3 = new QWidget(tabs_);
   auto* smtp = new QWidget(tabs_);
   auto* others = new QWidget(tabs_);
@@ -104,7 +101,6 @@ TFConfigMail::TFConfigMail(TdmMail& mail, TSMime& transport, QWidget* parent)
   buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(desktop_);
-  layout->addWidget(notice);
   layout->addWidget(tabs_);
   layout->addWidget(desktopTabs_);
   layout->addLayout(buttons);

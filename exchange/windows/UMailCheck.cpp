@@ -3,6 +3,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "exchange/Blocking.h"
+#include "exchange/ImapMailbox.h"
+#include "exchange/MailSubmission.h"
+#include "exchange/OutgoingMessage.h"
+#include "exchange/ServerCertificates.h"
+
 namespace orq::exchange {
 
 TFMailCheck::TFMailCheck(TdmMail& mail, QWidget* parent)
@@ -33,6 +39,11 @@ void TFMailCheck::Run() {
   show();
   raise();
   lines_->clear();
+  if (mail_.dataModule().GetAmb("usaOutlook") == "S") checkDesktopAccount();
+  else checkOwnClientAccount();
+}
+
+void TFMailCheck::checkOwnClientAccount() {
   line("Chequeando POP3..");
   QString error;
   if (!mail_.ConnectPOP3(error)) {
@@ -53,6 +64,35 @@ void TFMailCheck::Run() {
                       error, {})) {
     line("Error al enviar mail de prueba. Verifique configuración del SMTP y del correo");
     line(error);
+    return;
+  }
+  line("Verificación exitosa");
+}
+
+void TFMailCheck::checkDesktopAccount() {
+  const DesktopMailAccount account = DesktopMailAccount::Load(mail_.dataModule());
+  const auto server = [](const QString& host, int port) { return host + ":" + QString::number(port); };
+  line("Chequeando IMAP..");
+  try {
+    runBlocking([&] { ImapMailbox(account).inbox(); });
+  } catch (const std::exception& e) {
+    line("Error al conectarse al buzón IMAP " + server(account.imapHost, account.imapPort) +
+         ". Verifique la configuración de la cuenta");
+    line(ServerFailureText(e));
+    return;
+  }
+  line("Verificación exitosa");
+  line("Chequeando el envío (SMTP)..");
+  const OutgoingMessage test{account.address, account.address, {}, {}, "Mensaje de Prueba del cliente de correo",
+                             "Mensaje de correo electrónico enviado automáticamente para comprobar la configuración de su "
+                             "cuenta",
+                             3, {}, {}};
+  try {
+    runBlocking([&] { SubmitMessage(account, EnvelopeRecipients(test), ComposeMessage(test)); });
+  } catch (const std::exception& e) {
+    line("Error al enviar mail de prueba por " + server(account.submissionHost, account.submissionPort) +
+         ". Verifique la configuración del envío");
+    line(ServerFailureText(e));
     return;
   }
   line("Verificación exitosa");

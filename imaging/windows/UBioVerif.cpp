@@ -33,6 +33,7 @@ TFBioVerif::TFBioVerif(store::Tdm& dm, QWidget* parent)
   top->addWidget(user_, 1);
   top->addWidget(capture_);
   user_->setObjectName("edAppID");
+  user_->setMaxLength(10);  // what a request's C_LOGIN holds
   // Enter in the user box captures once: the button must not also take it as the default.
   capture_->setAutoDefault(false);
   connect(capture_, &QPushButton::clicked, this, &TFBioVerif::Capturar);

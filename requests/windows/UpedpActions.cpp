@@ -7,6 +7,7 @@
 #include "requests/windows/RequestSteps.h"
 #include "requests/windows/UBped.h"
 #include "requests/windows/Upedp.h"
+#include "store/HeldRequest.h"
 #include "widgets/Guarded.h"
 #include "widgets/Modal.h"
 #include "widgets/NotAvailable.h"
@@ -44,8 +45,18 @@ void TFPedP::LiveScan() {
 }
 
 bool TFPedP::confirmarOperador() {
+  store::HeldRequest held(dm_, pedp_);
   const OperatorConfirmation answer = ConfirmarOperador ? ConfirmarOperador() : OperatorConfirmation{};
+  if (!held.regain()) return false;
   const bool verified = answer.accepted && answer.verifId > 0;
+  // VERIF_ID holds eight digits: a larger identifier is refused rather than cut, for the
+  // central office checks it as it stands.
+  if (verified && answer.verifId > 99999999) {
+    pedp_["VERIF_ID"].clear();
+    dm_.prompter().message(QString("El identificador de la verificación (%1) no cabe en el pedido.\rPóngase en contacto con: ")
+                               .arg(answer.verifId) + kSupportContact);
+    return false;
+  }
   if (!verified) {
     pedp_["VERIF_ID"].clear();
     return false;

@@ -29,6 +29,8 @@ void CentralSim::start() {
               << QString::fromStdString(tls_->key.string());
   if (lacks_ == ImapLacks::Move) arguments << "--no-move";
   if (lacks_ == ImapLacks::UidplusAndMove) arguments << "--no-uidplus";
+  if (lacks_ == ImapLacks::MadeTrash) arguments << "--trash" << "named";
+  if (lacks_ == ImapLacks::Trash) arguments << "--trash" << "none";
   server_.setArguments(arguments);
   server_.setProcessChannelMode(QProcess::SeparateChannels);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -123,7 +125,7 @@ void CentralSim::fillMailbox(const std::string& message, int count) const {
   }
 }
 
-void CentralSim::deliver(const std::string& message, const QString& folder, bool read) const {
+void CentralSim::deliver(const std::string& message, const QString& folder, bool read, bool deleted) const {
   const auto account = folder_.path() / "mail" / "regional12";
   const auto maildir = folder.isEmpty() ? account : account / ("." + folder.toStdString());
   struct stat owner {};
@@ -141,7 +143,8 @@ void CentralSim::deliver(const std::string& message, const QString& folder, bool
   writeFile(tmp, message);
   if (::getuid() == 0 && ::chown(tmp.c_str(), owner.st_uid, owner.st_gid) != 0)
     throw std::runtime_error("cannot give " + tmp.string() + " to the mailbox's owner");
-  std::filesystem::rename(tmp, read ? maildir / "cur" / (name + ":2,S") : maildir / "new" / name);
+  const std::string flags = std::string(read ? "S" : "") + (deleted ? "T" : "");
+  std::filesystem::rename(tmp, flags.empty() ? maildir / "new" / name : maildir / "cur" / (name + ":2," + flags));
 }
 
 void CentralSim::removeFolder(const QString& folder) const {

@@ -22,8 +22,9 @@ class CentralSim {
   struct Tls {
     std::filesystem::path certificate, key;
   };
-  // What the IMAP side leaves out of its capabilities, as older servers do.
-  enum class ImapLacks { Nothing, Move, UidplusAndMove };
+  // What the IMAP side leaves out: capabilities, as older servers do; the trash folder, made
+  // only when asked for (as Debian's own Dovecot has it) or not there at all.
+  enum class ImapLacks { Nothing, Move, UidplusAndMove, MadeTrash, Trash };
   // With `tls` the submission server offers STARTTLS too, and TLS on a port of its own.
   explicit CentralSim(std::optional<Tls> tls = std::nullopt, ImapLacks lacks = ImapLacks::Nothing);
   ~CentralSim();
@@ -44,8 +45,9 @@ class CentralSim {
   // "@N@" in its text replaced by its number 1…count.
   void fillMailbox(const std::string& message, int count) const;
   // A whole message put straight into a folder of the office mailbox ("" the inbox, "Trash"),
-  // read when `read`, as the clerk's desktop mail client would leave it.
-  void deliver(const std::string& message, const QString& folder = {}, bool read = false) const;
+  // read when `read` and marked deleted when `deleted`, as the clerk's desktop mail client
+  // would leave it.
+  void deliver(const std::string& message, const QString& folder = {}, bool read = false, bool deleted = false) const;
   // A folder of the office mailbox ("Trash") removed from the server's disk with its messages,
   // as the clerk's client deleting it would; the server makes it anew when it is next used.
   void removeFolder(const QString& folder) const;

@@ -198,7 +198,7 @@ TEST_F(DesktopMailTest, AServerKilledMidRunLosesNoAnswerAndTheNextRunPicksUp) {
 
   sim->restart();
   sim->configureImap(dm);
-  EXPECT_EQ(describe(inbox()), (QStringList{"CONFIRMO", "CONFIRMO"})) << "both still unread";
+  EXPECT_EQ(describe(inbox()), QStringList{"CONFIRMO"}) << "the applied one went before the server died; the other is unread";
   client->RecibirOutlook();
   EXPECT_EQ(state(6), "T");
   EXPECT_EQ(state(5), "T");
@@ -206,20 +206,119 @@ TEST_F(DesktopMailTest, AServerKilledMidRunLosesNoAnswerAndTheNextRunPicksUp) {
   EXPECT_EQ(describe(trash()), (QStringList{"CONFIRMO (leído)", "CONFIRMO (leído)"}));
 }
 
-TEST_F(DesktopMailTest, AnAnswerFileThatCannotBeWrittenEndsTheRunWithTheSupportMessage) {
+// One message of its own, attachments named as given.
+std::string messageWith(const std::string& subject, const std::vector<std::pair<std::string, std::string>>& files) {
+  std::string text = "From: central@orq-central.test\r\nTo: regional12@orq-central.test\r\nSubject: " + subject +
+                     "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"
+                     "Content-Type: text/plain\r\n\r\nhola\r\n";
+  for (const auto& [name, bytes] : files)
+    text += "--b\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"" + name +
+            "\"\r\n\r\n" + bytes + "\r\n";
+  return text + "--b--\r\n";
+}
+
+// Answers that cannot be applied stay unread in the inbox, reported, and are tried again; a
+// hostile message stops nothing; only answer files reach the program folder. The same mail on
+// the POP3 road gives the same requests and the same journal.
+TEST_F(DesktopMailTest, AnswersThatCannotBeAppliedStayUnreadAndTheRunGoesOn) {
+  for (int number : {5, 6, 7, 8}) plantOfficial(number, {{"C_EST", std::string("E")}});
+  startDesktop();
+  dm.MaxAnswers = 20;
+  const std::string official = dm.GetAmb("x_msgexp").toStdString();
+  struct Case {
+    const char* what;
+    std::string message;
+    bool applied;
+  };
+  const Case cases[] = {
+      {"una contestación con resp.tif dañado",
+       messageWith(official, {{"resp.dat", "[DATA]\r\nc_ped=5\r\nc_reg=12\r\nn_expe=815\r\n"}, {"resp.tif", "no es un tif"}}),
+       false},
+      {"un pedido que no existe", centralMessage("CONFIRMO", confirmation(99)), false},
+      {"un nombre de 300 letras", messageWith("CONFIRMO", {{std::string(300, 'x') + ".dat", "basura"},
+                                                           {"resp.dat", confirmation(6)}}), true},
+      {"adjuntos que no son de contestación",
+       messageWith("CONFIRMO", {{"informe.pdf", "%PDF"}, {"vadelo.desktop", "[Desktop Entry]"}, {"h8.12", "II*"},
+                                {"resp.dat", confirmation(7)}}),
+       true},
+      {"un archivo que no se puede grabar", centralMessage("CONFIRMO", confirmation(8)), false},
+  };
+  for (const Case& c : cases) sim->deliver(c.message);
+  std::filesystem::create_directories(file("5resp.dat") / "ocupado");  // where the fifth answer's file goes
+
+  client->RecibirOutlook();
+  EXPECT_EQ(state(5), "E");
+  EXPECT_EQ(state(6), "T");
+  EXPECT_EQ(state(7), "T");
+  EXPECT_EQ(state(8), "E");
+  EXPECT_TRUE(install.prompter.shown.empty()) << install.prompter.shown.front();
+  EXPECT_EQ(describe(inbox()), (QStringList{QString::fromStdString(official), "CONFIRMO", "CONFIRMO"}))
+      << "what was not applied stays unread";
+  EXPECT_EQ(trash().size(), 2u);
+  EXPECT_FALSE(client->lastRunCompleted());
+  EXPECT_EQ(client->lastRun().failed, 3);
+  EXPECT_EQ(journal.lines.filter("Error al procesar correo").size(), 3) << journal.lines.join('\n').toStdString();
+  EXPECT_EQ(journal.lines.filter("no es un archivo de contestación").size(), 4) << journal.lines.join('\n').toStdString();
+  EXPECT_GE(journal.shown, 1);
+  for (const auto& entry : std::filesystem::directory_iterator(install.folder.path())) {
+    const std::string name = entry.path().filename().string();
+    for (const char* stranger : {"informe.pdf", "vadelo.desktop", "h8.12", "xxxxxxxx"})
+      EXPECT_EQ(name.find(stranger), std::string::npos) << name;
+  }
+
+  std::filesystem::remove_all(file("5resp.dat"));
+  client->RecibirOutlook();  // tried again: only the unwritable one goes through now
+  EXPECT_EQ(state(8), "T");
+  EXPECT_EQ(describe(inbox()), (QStringList{QString::fromStdString(official), "CONFIRMO"}));
+}
+
+// A trash the account names but the server has not made yet (Debian's own Dovecot makes it only
+// when asked, and lists it only once made), or no trash at all: each answer is applied once,
+// marked read as soon as it is, and never again at the next run.
+class DesktopMailTrashTest : public DesktopMailTest,
+                             public ::testing::WithParamInterface<test::CentralSim::ImapLacks> {};
+
+TEST_P(DesktopMailTrashTest, EachAnswerIsAppliedOnce) {
+  plantOfficial(5, {{"C_EST", std::string("E")}});
+  startDesktop(std::nullopt, GetParam());
+  if (GetParam() == test::CentralSim::ImapLacks::MadeTrash) dm.SetAmb("imapPapelera", "Trash");
+  dm.MaxAnswers = 5;
+  sim->deliver(centralMessage("CONFIRMO", confirmation(5)));
+  client->RecibirOutlook();
+  EXPECT_EQ(client->lastRun().processed, 1);
+  client->RecibirOutlook();
+  EXPECT_EQ(client->lastRun().processed, 0) << "the second run finds nothing to apply";
+  EXPECT_EQ(state(5), "T");
+  if (GetParam() == test::CentralSim::ImapLacks::Trash) {
+    EXPECT_EQ(describe(inbox()), QStringList{"CONFIRMO (leído)"});
+    EXPECT_EQ(journal.lines.filter("no se pudo mover a la papelera").size(), 1) << journal.lines.join('\n').toStdString();
+  } else {
+    EXPECT_TRUE(inbox().empty());
+    EXPECT_EQ(describe(trash()), QStringList{"CONFIRMO (leído)"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DesktopMailTrashTest,
+                         ::testing::Values(test::CentralSim::ImapLacks::MadeTrash, test::CentralSim::ImapLacks::Trash),
+                         [](const auto& info) {
+                           return info.param == test::CentralSim::ImapLacks::Trash ? "SinPapelera" : "PapeleraSinCrear";
+                         });
+
+// A message over the size bound is not fetched, and an unread answer the clerk marked deleted
+// is the clerk's: both are left alone.
+TEST_F(DesktopMailTest, OversizedAndDeletedAnswersAreLeftAlone) {
   for (int number : {5, 6}) plantOfficial(number, {{"C_EST", std::string("E")}});
   startDesktop();
   dm.MaxAnswers = 5;
-  for (int number : {5, 6}) sim->deliver(centralMessage("CONFIRMO", confirmation(number)));
-  std::filesystem::create_directories(file("2resp.dat") / "ocupado");  // where the second answer's file goes
+  sim->deliver(messageWith("CONFIRMO", {{"resp.dat", confirmation(5)},
+                                        {"relleno.bin", std::string(size_t(TdmMail::kMaxMessageBytes), 'a')}}));
+  sim->deliver(centralMessage("CONFIRMO", confirmation(6)), {}, false, true);
 
   client->RecibirOutlook();
-  EXPECT_EQ(install.prompter.shown,
-            std::vector<std::string>{"ORQ - Regional: No se pudo grabar contestación. Pongase en contacto con soporte Técnico"});
-  EXPECT_EQ(state(5), "T");
+  EXPECT_EQ(state(5), "E");
   EXPECT_EQ(state(6), "E");
-  EXPECT_EQ(describe(inbox()), (QStringList{"CONFIRMO (leído)", "CONFIRMO"})) << "handled: read, not deleted";
-  EXPECT_TRUE(trash().empty());
+  EXPECT_EQ(describe(inbox()), (QStringList{"CONFIRMO", "CONFIRMO (eliminado)"}));
+  EXPECT_EQ(journal.lines.filter("más de los").size(), 1) << journal.lines.join('\n').toStdString();
 }
 
 TEST_F(DesktopMailTest, ASendSkipsMissingAttachmentsGoesThroughTheSubmissionLoginAndLeavesACopyInSent) {
@@ -238,11 +337,16 @@ TEST_F(DesktopMailTest, ASendSkipsMissingAttachmentsGoesThroughTheSubmissionLogi
   EXPECT_EQ(test::readFile(sim->receivedFile(1, "huella.tif")), test::readFile(file("huella.tif")));
   EXPECT_EQ(describe(ImapMailbox(DesktopMailAccount::Load(dm)).folder("Sent")), QStringList{"PEDIDO OFICIAL (leído)"});
 
-  // A mailbox that refuses the login: not ready, the send fails and says why in the journal.
+  // A mailbox that refuses the login: not ready, the send fails and says why, in the journal
+  // and to the clerk, naming the server.
   dm.SetAmb("imapPwdE", store::Tdm::Complement("equivocada"));
+  install.prompter.shown.clear();
   EXPECT_FALSE(transport->Send("central@orq-central.test", "PEDIDO OFICIAL", {"ped.dat"}, "Pedido 1520"));
   EXPECT_EQ(sim->received().size(), 1u);
   EXPECT_EQ(journal.lines.filter("Error al enviar el mensaje \"PEDIDO OFICIAL\"").size(), 1);
+  ASSERT_EQ(install.prompter.shown.size(), 1u);
+  EXPECT_EQ(install.prompter.shown[0].rfind("ORQ - Regional: Error al enviar por 127.0.0.1:" + std::to_string(sim->submission), 0), 0u)
+      << install.prompter.shown[0];
 }
 
 TEST_F(DesktopMailTest, ARefusedLoginOnlySaysWhyInTheJournal) {

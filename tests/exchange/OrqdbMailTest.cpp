@@ -117,6 +117,12 @@ TEST_F(OrqdbMailTest, SendAndReceiveInTheDesktopMailClientMode) {
   for (const auto& message : ImapMailbox(DesktopMailAccount::Load(dm)).folder("Trash")) trash.push_back(message.subject);
   EXPECT_EQ(trash, std::vector<QString>{"BORRADO POR LA CLERK"});
 
+  // An answer for a request this office does not have is not applied: it stays in the inbox,
+  // and the exit status says so.
+  sim->answer({"confirm", "99", "12", "--n-expe", "1"});
+  EXPECT_EQ(orqdb({"receive", folder()}), 1) << output.join('\n').toStdString();
+  EXPECT_EQ(sim->mailboxCount(), 1);
+
   dm.SetAmb("imapPwdE", store::Tdm::Complement("equivocada"));
   dm.amb->close();
   EXPECT_EQ(orqdb({"receive", folder()}), 1);

@@ -192,7 +192,7 @@ TEST_F(ShellTest, MailCommandsWaitForTheReceptionAndFreeItAfterwards) {
   windows.MailCheck->hide();
 
   // The account window marks a reception as running while it is open; choosing the desktop
-  // client there hides the inbox and the test.
+  // client there hides the inbox, and the test then checks that mode's servers.
   bool idleWhileOpen = true;
   widgets::Modal::runner() = [&](QDialog& window) {
     idleWhileOpen = dm->ReceptionIdle;
@@ -206,7 +206,14 @@ TEST_F(ShellTest, MailCommandsWaitForTheReceptionAndFreeItAfterwards) {
   EXPECT_TRUE(dm->ReceptionIdle);
   EXPECT_EQ(dm->GetAmb("usaOutlook"), "S");
   EXPECT_FALSE(menu->Command("&Bandeja de Entrada de Correo Electrónico")->isVisible());
-  EXPECT_FALSE(menu->Command("&Probar configuración del Correo Electrónico")->isVisible());
+  EXPECT_TRUE(menu->Command("&Probar configuración del Correo Electrónico")->isVisible());
+  dm->SetAmb("imapName", "");
+  menu->Command("&Probar configuración del Correo Electrónico")->trigger();
+  EXPECT_EQ(windows.MailCheck->Lines().value(0), "Chequeando IMAP..");
+  EXPECT_TRUE(windows.MailCheck->Lines().value(1).startsWith("Error al conectarse al buzón IMAP :"))
+      << windows.MailCheck->Lines().join('\n').toStdString();
+  EXPECT_EQ(windows.MailCheck->Lines().value(2), "Falta configurar el servidor IMAP o la cuenta del correo");
+  windows.MailCheck->hide();
 }
 
 TEST_F(ShellTest, UnsentPersonalRequestsListsStateIOnly) {

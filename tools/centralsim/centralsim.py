@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """centralsim: the central office, simulated, for the integration tests and the demo.
 
-  centralsim serve DIR [--delay SECONDS] [--user U --password P] [--watch-stdin] [--tls-cert PEM --tls-key PEM] [--no-move] [--no-uidplus]
+  centralsim serve DIR [--delay SECONDS] [--user U --password P] [--watch-stdin] [--tls-cert PEM --tls-key PEM] [--no-move] [--no-uidplus] [--trash made|named|none]
       starts the office mailbox (Dovecot, POP3 and IMAP), the central office's SMTP
       server, the office's own submission server (login required) and its web side (web.py) on
       loopback ports, prints "pop3=N imap=N imaps=N smtp=N submission=N submissions=N web=N"
       (imaps and submissions 0 without --tls-cert; with it the submission server offers
       STARTTLS, and submissions is the same server over TLS from the first byte);
-      --no-move and --no-uidplus leave MOVE, or UIDPLUS and MOVE, out of the IMAP side
+      --no-move and --no-uidplus leave MOVE, or UIDPLUS and MOVE, out of the IMAP side,
+      --trash named makes its trash folder only when asked to and --trash none gives it none;
       and runs until it gets
       SIGTERM/SIGINT (or its standard input closes, with --watch-stdin). With --delay every
       request received is answered automatically after that many seconds.
@@ -61,7 +62,8 @@ def serve(args):
     folder = os.path.abspath(args.dir)
     os.makedirs(folder, exist_ok=True)
     box = mailbox.Mailbox(folder, args.user, args.password, args.pop3_port, args.imap_port,
-                          (args.tls_cert, args.tls_key) if args.tls_cert else None, args.no_move, args.no_uidplus)
+                          (args.tls_cert, args.tls_key) if args.tls_cert else None, args.no_move, args.no_uidplus,
+                          args.trash)
     box.start()
     smtp_port = args.smtp_port or mailbox.free_port()
     subjects = answers.Subjects()
@@ -180,6 +182,8 @@ def main():
     p.add_argument("--tls-key")
     p.add_argument("--no-move", action="store_true", help="the IMAP side does not offer MOVE")
     p.add_argument("--no-uidplus", action="store_true", help="the IMAP side offers neither UIDPLUS nor MOVE")
+    p.add_argument("--trash", choices=["made", "named", "none"], default="made",
+                   help="the IMAP side's trash: made, named as the trash but not made, or none at all")
     p.set_defaults(run=serve)
     p = commands.add_parser("answer")
     p.add_argument("dir")

@@ -35,10 +35,13 @@ def _die_with_parent():
 class Mailbox:
     """One Dovecot instance holding one account."""
 
-    def __init__(self, folder, user, password, pop3_port=0, imap_port=0, tls=None, no_move=False, no_uidplus=False):
+    def __init__(self, folder, user, password, pop3_port=0, imap_port=0, tls=None, no_move=False, no_uidplus=False,
+                 trash="made"):
         """tls: (certificate file, key file) to offer STARTTLS and an IMAPS port as well;
         no_move: the IMAP side does not offer MOVE, as older servers do not; no_uidplus: nor
-        UIDPLUS (and so no MOVE either), as the oldest do not."""
+        UIDPLUS (and so no MOVE either), as the oldest do not. trash: "made", a trash folder
+        that exists; "named", one the server names as its trash but makes only when asked to
+        (Debian's own Dovecot); "none", no trash folder at all."""
         self.folder = os.path.abspath(folder)
         self.user = user
         self.password = password
@@ -47,6 +50,7 @@ class Mailbox:
         self.tls = tls
         self.no_move = no_move or no_uidplus
         self.no_uidplus = no_uidplus
+        self.trash = trash
         self.imaps_port = free_port() if tls else 0
         self.mail_root = os.path.join(self.folder, "mail")
         self.maildir = os.path.join(self.mail_root, user)
@@ -98,6 +102,9 @@ class Mailbox:
         offered = ("IMAP4rev1 SASL-IR LOGIN-REFERRALS ID ENABLE IDLE SORT LITERAL+ NAMESPACE "
                    + ("" if self.no_uidplus else "UIDPLUS ") + "CHILDREN UNSELECT LIST-EXTENDED SPECIAL-USE")
         capability = f"imap_capability = {offered}\n" if self.no_move else ""
+        trash = "" if self.trash == "none" else (
+            "  mailbox Trash {\n    special_use = \\Trash\n    auto = "
+            + ("subscribe" if self.trash == "made" else "no") + "\n  }\n")
         config = os.path.join(self.run_dir, "dovecot.conf")
         with open(config, "w") as f:
             f.write(f"""protocols = pop3 imap
@@ -118,11 +125,7 @@ pop3_uidl_format = %08Xu%08Xv
 namespace inbox {{
   inbox = yes
   separator = /
-  mailbox Trash {{
-    special_use = \\Trash
-    auto = subscribe
-  }}
-  mailbox Sent {{
+{trash}  mailbox Sent {{
     special_use = \\Sent
     auto = subscribe
   }}
