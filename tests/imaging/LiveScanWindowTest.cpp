@@ -448,6 +448,17 @@ TEST_F(PersonalLiveScan, ASendWithoutConfirmationAsksForItFirst) {
   EXPECT_EQ(sent, 0);
   EXPECT_EQ(pedp().state(), store::DataSetState::Browse);
 
+  // An identifier of more digits than VERIF_ID holds is refused, not cut.
+  confirmation = {true, "jgomez", 123456789};
+  shown().clear();
+  button(*windows.PedP, "&Enviar").click();
+  EXPECT_EQ(sent, 0);
+  ASSERT_EQ(shown().size(), 2u);
+  EXPECT_EQ(shown()[0].rfind("ORQ - Regional: El identificador de la verificación (123456789) no cabe en el pedido.", 0), 0u)
+      << shown()[0];
+  EXPECT_EQ(pedp().state(), store::DataSetState::Browse);
+  EXPECT_TRUE(pedp()["VERIF_ID"].isNull());
+
   confirmation = {true, "jgomez", 12};
   shown().clear();
   button(*windows.PedP, "&Enviar").click();
@@ -455,12 +466,12 @@ TEST_F(PersonalLiveScan, ASendWithoutConfirmationAsksForItFirst) {
   EXPECT_EQ(pedp().state(), store::DataSetState::Browse);
   EXPECT_EQ(pedp()["VERIF_ID"].asInteger(), 12);
   EXPECT_EQ(pedp()["C_LOGIN"].asString(), "jgomez");
-  EXPECT_EQ(confirmations, 2);
+  EXPECT_EQ(confirmations, 3);
 
   // Confirmed once, the request is sent again without asking.
   button(*windows.PedP, "&Enviar").click();
   EXPECT_EQ(sent, 2);
-  EXPECT_EQ(confirmations, 2);
+  EXPECT_EQ(confirmations, 3);
 }
 
 }  // namespace
