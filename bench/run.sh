@@ -4,7 +4,8 @@
 # queries beside cp and SQLite (data_module_bench), then of Vadelo's whole start-up
 # (startup_bench, no arguments), then of the request rules' saves and image rules
 # (request_rules_bench), then of the WSQ codec (wsq_bench, no arguments) and of the card,
-# archive and converter of a live-scan save (card_bench, the work folder only), last of the
+# archive and converter of a live-scan save (card_bench, the work folder only), and ten
+# conversions beside NIST's cwsq and /bin/true (converter_bench, no arguments), last of the
 # request windows on a busy office (request_windows_bench), then the printed documents to PDF
 # (reports_bench, the work folder only), then the mail exchange against the central office
 # simulator (mail_bench, 500 answers and the work folder), last the steps after a scan beside
@@ -12,13 +13,13 @@
 # no arguments), and the biometric verification's request and its round trip to the simulator
 # (bioverif_bench, no arguments), and the live-scan capture window's arrival of a print and its
 # save (livescan_bench, the work folder only). Arguments go
-# to all but startup_bench, wsq_bench, quality_bench and bioverif_bench: [records] [folder for the work files].
+# to all but startup_bench, wsq_bench, converter_bench, quality_bench and bioverif_bench: [records] [folder for the work files].
 # Needs libsqlite3-dev (tools/install-packages.sh installs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ORQ_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORQ_BENCH=ON >/dev/null
-ninja -C "$build" -j2 table_bench data_module_bench startup_bench request_rules_bench wsq_bench card_bench request_windows_bench reports_bench mail_bench scan_bench quality_bench bioverif_bench livescan_bench >/dev/null
+ninja -C "$build" -j2 table_bench data_module_bench startup_bench request_rules_bench wsq_bench card_bench converter_bench request_windows_bench reports_bench mail_bench scan_bench quality_bench bioverif_bench livescan_bench >/dev/null
 "$build/bench/table_bench" "$@"
 echo
 "$build/bench/data_module_bench" "$@"
@@ -30,6 +31,8 @@ echo
 "$build/bench/wsq_bench"
 echo
 "$build/bench/card_bench" ${2:+"$2"}
+echo
+"$build/bench/converter_bench"
 echo
 "$build/bench/request_windows_bench" "$@"
 echo

@@ -1,9 +1,10 @@
 // Bitmap blocks and 8-bit bitmaps.
 #include "imaging/fingers/BitmapUtil.h"
 
+#include "imaging/bmp/BmpFile.h"
+
 #include <QFile>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace orq {
@@ -15,19 +16,6 @@ void putLe32(uint8_t* p, uint32_t v) {
 
 // Nearest integer, halves to even.
 long roundEven(double v) { return std::lrint(v); }
-
-uint32_t le32(const QByteArray& bytes, qsizetype at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(bytes[at + i]);
-  return v;
-}
-
-uint16_t le16(const QByteArray& bytes, qsizetype at) { return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8); }
-
-// BMP compression codes.
-constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
-// The largest side a finger image (or any scanned page) could have.
-constexpr int64_t kLargestSide = 32767;
 
 }  // namespace
 
@@ -110,57 +98,7 @@ bool VoltearBitmap(bool flipVertical, bool flipHorizontal, const QImage& source,
 }
 
 QString BmpFault(const QByteArray& bytes) {
-  const qsizetype size = bytes.size();
-  if (size < 18 || bytes[0] != 'B' || bytes[1] != 'M') return "no es un archivo BMP";
-  const int64_t headerSize = le32(bytes, 14);
-  const bool core = headerSize == 12;
-  if (!core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 64 && headerSize != 108 &&
-      headerSize != 124)
-    return QString("la cabecera del BMP tiene un tamaño desconocido (%1 bytes)").arg(headerSize);
-  if (size < 14 + headerSize) return "la cabecera del BMP está incompleta";
-  const int64_t width = core ? le16(bytes, 18) : int32_t(le32(bytes, 18));
-  const int64_t height = core ? le16(bytes, 20) : int32_t(le32(bytes, 22));
-  const int planes = le16(bytes, core ? 22 : 26);
-  const int bits = le16(bytes, core ? 24 : 28);
-  const uint32_t compression = core ? kRgb : le32(bytes, 30);
-  if (width <= 0 || height == 0 || width > kLargestSide || std::abs(height) > kLargestSide)
-    return QString("el BMP declara un tamaño imposible (%1 x %2)").arg(width).arg(height);
-  if (planes != 1 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
-    return QString("el BMP declara %1 planos de %2 bits por píxel").arg(planes).arg(bits);
-  const bool rle = (compression == kRle8 && bits == 8) || (compression == kRle4 && bits == 4);
-  if (!rle && compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
-    return QString("el BMP usa una compresión que no se admite (%1)").arg(compression);
-  if (bits <= 8) {
-    const int64_t colours = core ? 0 : le32(bytes, 46);
-    if (colours > (int64_t(1) << bits)) return QString("el BMP declara %1 colores para %2 bits por píxel").arg(colours).arg(bits);
-    const int64_t paletteEnd = 14 + headerSize + (colours ? colours : int64_t(1) << bits) * (core ? 3 : 4);
-    if (paletteEnd > size) return "la paleta del BMP está incompleta";
-  }
-  const int64_t offset = le32(bytes, 10);
-  if (offset < 14 + headerSize || offset > size) return "el BMP ubica sus píxeles fuera del archivo";
-  const int64_t pixels = rle ? int64_t(le32(bytes, 34)) : (width * bits + 31) / 32 * 4 * std::abs(height);
-  if (rle && pixels == 0) return "el BMP comprimido no declara el tamaño de sus píxeles";
-  if (offset + pixels > size)
-    return QString("el BMP está truncado: faltan %1 de sus %2 bytes de píxeles").arg(offset + pixels - size).arg(pixels);
-  return {};
-}
-
-std::vector<uint8_t> greyPixels(const QImage& bitmap) {
-  const int w = bitmap.width(), h = bitmap.height();
-  std::vector<uint8_t> grey(size_t(w) * h);
-  if (bitmap.format() == QImage::Format_Indexed8) {
-    uint8_t level[256];
-    const auto table = bitmap.colorTable();
-    for (int i = 0; i < 256; ++i) level[i] = i < table.size() ? uint8_t(qGray(table[i])) : 0;
-    for (int r = 0; r < h; ++r) {
-      const uchar* from = bitmap.constScanLine(r);
-      for (int i = 0; i < w; ++i) grey[size_t(r) * w + i] = level[from[i]];
-    }
-    return grey;
-  }
-  const QImage converted = bitmap.convertToFormat(QImage::Format_Grayscale8);
-  for (int r = 0; r < h; ++r) std::memcpy(grey.data() + size_t(r) * w, converted.constScanLine(r), size_t(w));
-  return grey;
+  return QString::fromStdString(bmp::fault({reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())}));
 }
 
 }  // namespace orq

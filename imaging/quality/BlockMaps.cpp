@@ -1,7 +1,8 @@
 // The ridge-flow analysis: the grey-level gradients of each block, summed over a 24 × 24 pixel
 // window centred on the block, give the dominant ridge direction and how clearly it dominates
 // (the coherence of the gradients); the spread of the grey levels in the same window tells
-// ink from background; the directions of neighbouring blocks show where the ridges curve.
+// ink from background; the directions of neighbouring blocks show where the ridges curve. A
+// block without a steady direction of its own keeps one only among neighbours that have one.
 #include "imaging/quality/BlockMaps.h"
 
 #include <algorithm>
@@ -33,6 +34,12 @@ constexpr double kNoRidgePeriodShare = 0.15;
 constexpr double kNoiseRidgeShare = 0.5;
 // Amplitude, in grey levels, of the ridges below which a block has no ridges to follow.
 constexpr double kFaintestRidges = 4;
+// Coherence from which a block's own gradients settle its ridge direction. Below it, the block
+// keeps a direction only among at least kLeastSteadyNeighbours of eight neighbours that have
+// one of their own (its ridge flow then counts as unclear); otherwise it has none, like a
+// block of noise, whose gradients point every way.
+constexpr double kSteadyDirectionCoherence = 0.12;
+constexpr int kLeastSteadyNeighbours = 3;
 // Direction difference with a neighbour (in steps of π/16) from which a block curves sharply.
 constexpr int kHighCurvatureSteps = 5;
 
@@ -170,6 +177,27 @@ int directionTurn(int a, int b) {
     return d;
 }
 
+void dropUnsteadyDirections(BlockMaps& maps, const std::vector<double>& coherence) {
+    const auto steady = [&](int i) {
+        return maps.direction[i] != kNoDirection && coherence[i] >= kSteadyDirectionCoherence;
+    };
+    std::vector<int> direction = maps.direction;
+    for (int row = 0; row < maps.rows; ++row)
+        for (int column = 0; column < maps.columns; ++column) {
+            const int i = maps.index(column, row);
+            if (maps.direction[i] == kNoDirection || steady(i)) continue;
+            int steadyNeighbours = 0;
+            for (int r = std::max(0, row - 1); r <= std::min(maps.rows - 1, row + 1); ++r)
+                for (int c = std::max(0, column - 1); c <= std::min(maps.columns - 1, column + 1); ++c)
+                    steadyNeighbours += (r != row || c != column) && steady(maps.index(c, r));
+            if (steadyNeighbours < kLeastSteadyNeighbours)
+                direction[i] = kNoDirection;
+            else
+                maps.lowFlow[i] = std::max(maps.lowFlow[i], kUnclearRidgeFlow);
+        }
+    maps.direction = std::move(direction);
+}
+
 void markHighCurvature(BlockMaps& maps) {
     // The eight neighbours in order round the block, for the turn of the flow along the ring.
     static constexpr int kRing[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0},
@@ -214,6 +242,7 @@ BlockMaps AnalizarFlujo(const GreyImage& image) {
     maps.highCurvature.assign(blockCount, 0);
 
     const std::vector<GradientSums> gradients = blockGradients(image, maps.columns, maps.rows);
+    std::vector<double> coherences(blockCount, 0.0);
     for (int row = 0; row < maps.rows; ++row) {
         for (int column = 0; column < maps.columns; ++column) {
             const int x0 = std::max(0, (column - kWindowBlocks) * kBlockSize);
@@ -235,6 +264,7 @@ BlockMaps AnalizarFlujo(const GreyImage& image) {
                 }
             if (maps.lowContrast[i] || window.energy <= 0) continue;
             const double coherence = std::hypot(window.xxMinusYy, window.twiceXy) / window.energy;
+            coherences[i] = coherence;
             // Ridges run across the dominant gradient.
             double ridgeAngle = 0.5 * std::atan2(window.twiceXy, window.xxMinusYy) +
                                 std::numbers::pi / 2;
@@ -259,6 +289,7 @@ BlockMaps AnalizarFlujo(const GreyImage& image) {
                 maps.lowFlow[i] = kClearRidgeFlow;
         }
     }
+    dropUnsteadyDirections(maps, coherences);
     markHighCurvature(maps);
     return maps;
 }

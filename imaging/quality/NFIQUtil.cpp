@@ -1,6 +1,8 @@
 // Grading the image of a finger slot with our grader, and the grade and status texts.
 #include "imaging/quality/NFIQUtil.h"
 
+#include <algorithm>
+
 #include "imaging/quality/NfiqGrader.h"
 
 namespace orq::quality {
@@ -60,12 +62,18 @@ QString TextoPromedio(int promedio) {
 
 int PromedioNFIQ(std::span<const int> estados, std::span<const int> calidades) {
     int suma = 0, graduadas = 0;
-    for (size_t i = 0; i < estados.size() && i < calidades.size(); ++i)
-        if (estados[i] == 0) {
-            suma += calidades[i];
-            ++graduadas;
-        }
-    return graduadas == 0 ? kPromedioSinImpresiones : suma / graduadas;
+    bool inservible = false;
+    for (size_t i = 0; i < estados.size() && i < calidades.size(); ++i) {
+        if (estados[i] < 0 || estados[i] > 2) continue;  // no image, or no grading
+        // An empty image and one with too few minutiae are the worst grade, whatever was stored.
+        const bool graduada = estados[i] == 0;
+        suma += graduada ? calidades[i] : kGradoInservible;
+        inservible = inservible || !graduada;
+        ++graduadas;
+    }
+    if (graduadas == 0) return kPromedioSinImpresiones;
+    const int promedio = suma / graduadas;
+    return inservible ? std::max(promedio, kGradoInservible - 1) : promedio;
 }
 
 }  // namespace orq::quality

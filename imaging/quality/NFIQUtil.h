@@ -29,7 +29,14 @@ QString TextoCalidad(int estado, int grado);
 // The summary window's line for the average of a set: "Promedio = 1 (Excelente)".
 QString TextoPromedio(int promedio);
 
-// The truncated mean of the grades of the fingers graded with status 0; 9 when none was.
+// The grade of an image the grader could not grade: empty, or with too few minutiae.
+inline constexpr int kGradoInservible = 5;
+
+// The average of a set: the truncated mean of the grades of every finger with an image the
+// grader looked at (status 0 with its grade; status 1, an empty image, and 2, too few
+// minutiae, as the worst grade). A set with such an ungradable finger averages no better than
+// 4 ("Regular"), so saving it asks about a retake: a finger of noise or a smear cannot hide
+// behind nine good ones. 9 when no finger has an image.
 int PromedioNFIQ(std::span<const int> estados, std::span<const int> calidades);
 
 }  // namespace orq::quality

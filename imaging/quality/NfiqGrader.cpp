@@ -14,9 +14,6 @@ namespace orq::quality {
 namespace {
 
 constexpr int kFewestMinutiae = 6;
-// Share of the foreground that must show a clear ridge flow for any minutia to be trusted:
-// noise, smears and heavy blur show clear flow only in scattered blocks, by chance.
-constexpr double kLeastClearFlowShare = 0.05;
 constexpr double kReliabilitySteps[] = {0.5, 0.6, 0.7, 0.8, 0.9};
 
 GreyImage centre(const GreyImage& image) {
@@ -37,17 +34,9 @@ NfiqGrading CalificarHuella(const GreyImage& whole) {
     const BlockMaps maps = AnalizarFlujo(image);
     const QualityMap quality = CalcularMapaCalidad(maps);
     int levelCounts[5] = {};
-    int clearFlow = 0;
-    for (size_t i = 0; i < quality.level.size(); ++i) {
-        ++levelCounts[quality.level[i]];
-        clearFlow += quality.level[i] > 0 && !maps.lowFlow[i];
-    }
+    for (const uint8_t level : quality.level) ++levelCounts[level];
     const int foreground = levelCounts[1] + levelCounts[2] + levelCounts[3] + levelCounts[4];
     if (foreground == 0) return grading;
-    if (clearFlow < kLeastClearFlowShare * foreground) {
-        grading.status = kNfiqTooFewMinutiae;
-        return grading;
-    }
 
     std::vector<uint8_t> ridges = BinarizarCrestas(image, maps, quality);
     const std::vector<Minucia> minutiae = DetectarMinucias(ridges, image, maps, quality);

@@ -26,14 +26,15 @@ QImage uniformImage(int width, int height, uint8_t grey) {
   return image;
 }
 
-QImage noiseImage(int width, int height) {
+// Grey levels spread evenly over `spread` levels round mid-grey.
+QImage noiseImage(int width, int height, int spread = 256) {
   QImage image(width, height, QImage::Format_Grayscale8);
   uint32_t state = 12345;
   for (int y = 0; y < height; ++y) {
     uchar* line = image.scanLine(y);
     for (int x = 0; x < width; ++x) {
       state = state * 1664525u + 1013904223u;
-      line[x] = static_cast<uchar>(state >> 24);
+      line[x] = static_cast<uchar>(128 - spread / 2 + int(state >> 24) * spread / 256);
     }
   }
   return image;
@@ -87,6 +88,7 @@ TEST(CalcularNFIQ, HostileImagesGetAStatusAndTheWorstGrade) {
       {"all white", uniformImage(500, 500, 255), 500},
       {"one row", noiseImage(500, 1), 500},
       {"random noise", noiseImage(500, 500), 500},
+      {"noise over a third of the grey levels", noiseImage(500, 500, 96), 500},
       {"10000 x 10000 noise", noiseImage(10000, 10000), 10000},
   };
   for (const Case& c : cases) {
@@ -132,7 +134,10 @@ TEST(QualityTexts, GradesStatusesAndAverages) {
         << c.status << " " << c.grade;
 }
 
-TEST(QualityTexts, AverageOverTheGradedFingersOnly) {
+// The average counts every finger with an image: an empty or minutiae-less one is the worst
+// grade and makes the set at best "Regular", which asks for a retake; graded fingers count
+// with their grades as they are.
+TEST(QualityTexts, AverageOverTheFingersWithAnImage) {
   struct Case {
     std::vector<int> statuses;
     std::vector<int> grades;
@@ -141,8 +146,13 @@ TEST(QualityTexts, AverageOverTheGradedFingersOnly) {
   };
   const Case cases[] = {
       {{0, 0, 0}, {1, 2, 2}, 1, "Promedio = 1 (Excelente)"},
-      {{0, 2, -2, 0, 1}, {3, 5, 0, 4, 5}, 3, "Promedio = 3 (Buena)"},
-      {{-2, -2, 1, 2}, {0, 0, 5, 5}, 9, "Promedio = 9 (Error: No hay impresiones)"},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 5}, 4, "Promedio = 4 (Regular)"},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}, 4, "Promedio = 4 (Regular)"},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 5}, 1, "Promedio = 1 (Excelente)"},
+      {{0, 0, 0, -2, -3, -1}, {2, 3, 3, 0, 0, 0}, 2, "Promedio = 2 (Muy buena)"},
+      {{0, 0, 1}, {5, 5, 0}, 5, "Promedio = 5 (Mala)"},
+      {{-2, -2, 1, 2}, {0, 0, 5, 5}, 5, "Promedio = 5 (Mala)"},
+      {{-2, -2, -3}, {0, 0, 0}, 9, "Promedio = 9 (Error: No hay impresiones)"},
       {{}, {}, 9, "Promedio = 9 (Error: No hay impresiones)"},
   };
   for (const Case& c : cases) {

@@ -12,14 +12,14 @@
 namespace orq::imaging {
 namespace {
 
-TEST(TFCalidad, ListsEachFingerAndTheAverageOfTheGradedOnes) {
+TEST(TFCalidad, ListsEachFingerAndTheAverageOfThoseWithAnImage) {
   TFCalidad window;
   const int estados[10] = {0, 0, 0, 1, 2, -2, -2, -2, -2, -2};
   const int calidades[10] = {1, 2, 2, 5, 5, 0, 0, 0, 0, 0};
-  EXPECT_EQ(window.MostrarCalidad("Calidad de la huella", estados, calidades), 1);
+  EXPECT_EQ(window.MostrarCalidad("Calidad de la huella", estados, calidades), 4);
   EXPECT_EQ(window.texto().toPlainText(),
             QString::fromUtf8("Calidad de la huella\n"
-                              "Promedio = 1 (Excelente)\n"
+                              "Promedio = 4 (Regular)\n"
                               "Pulgar Derecho = 1 (Excelente)\n"
                               "Indice Derecho = 2 (Muy buena)\n"
                               "Medio Derecho = 2 (Muy buena)\n"
@@ -36,7 +36,7 @@ TEST(TFCalidad, ListsEachFingerAndTheAverageOfTheGradedOnes) {
   EXPECT_EQ(window.avance().value(), 10);
   EXPECT_EQ(window.barraEstado().currentMessage(), "Listo!");
 
-  const int ninguno[10] = {-2, 1, 2, -2, -2, -2, -2, -2, -2, -2};
+  const int ninguno[10] = {-2, -2, -2, -2, -2, -2, -2, -2, -2, -2};
   const int ceros[10] = {};
   EXPECT_EQ(window.MostrarCalidad("Calidad de la huella", ninguno, ceros), 9);
   const QStringList lines = window.texto().toPlainText().split('\n');

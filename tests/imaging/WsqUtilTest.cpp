@@ -202,5 +202,111 @@ TEST_F(Converter, TruncatedOrInconsistentBitmapsAreRefused) {
   EXPECT_TRUE(ConvertirAWSQ(nameOf(folder.path()), "sound.bmp", "sound.wsq", error, BMP2WSQ_PATH)) << error.toStdString();
 }
 
+// A BMP file of `bits` bits per pixel, 61 × 47, built byte by byte so that every kind the
+// converter meets can be made: palettes grey or coloured (shorter than the bits allow, so that
+// some indices fall past them), rows stored top first, the rarer headers, run-length coded
+// pixels, bit fields.
+struct BmpKind {
+  const char* what;
+  int bits;
+  int headerSize = 40;
+  bool grey = true;
+  bool topFirst = false;
+  int colours = 0;
+  int compression = 0;
+};
+
+std::string bmpOf(const BmpKind& kind) {
+  constexpr int w = 61, h = 47;
+  const auto le = [](uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += char(v >> (8 * i));
+    return out;
+  };
+  const bool core = kind.headerSize == 12;
+  std::string palette;
+  const int entries = kind.bits <= 8 ? (kind.colours ? kind.colours : 1 << kind.bits) : 0;
+  for (int i = 0; i < entries; ++i) {
+    const int grey = i * 255 / std::max(1, entries - 1);
+    palette += kind.grey ? std::string(3, char(grey)) : std::string{char(i * 37), char(i * 91), char(255 - i * 13)};
+    if (!core) palette += '\0';
+  }
+  const int stride = (w * kind.bits + 31) / 32 * 4;
+  std::string pixels;
+  for (int row = 0; row < h; ++row) {
+    const int y = kind.topFirst ? row : h - 1 - row;
+    if (kind.compression == 1) {  // one coded run a row, then the end of the row
+      pixels += {char(w), char(y * 9), 0, 0};
+      continue;
+    }
+    std::string line(size_t(stride), '\0');
+    for (int x = 0; x < w; ++x) {
+      const int v = (x * 7 + y * 13) % 256;
+      const std::string colour = kind.grey ? std::string(3, char(v)) : std::string{char(v), char(v * 3), char(v * 5)};
+      switch (kind.bits) {
+        case 1: line[x / 8] = char(line[x / 8] | ((x + y) % 2) << (7 - x % 8)); break;
+        case 4: line[x / 2] = char(line[x / 2] | (v % 16) << (x % 2 ? 0 : 4)); break;
+        case 8: line[x] = char(kind.colours ? v % (kind.colours + 3) : v); break;
+        case 16: line.replace(size_t(2 * x), 2, le(uint32_t(v * 131), 2)); break;
+        case 24: line.replace(size_t(3 * x), 3, colour); break;
+        case 32: line.replace(size_t(4 * x), 4, colour + char(255)); break;
+      }
+    }
+    pixels += line;
+  }
+  if (kind.compression == 1) pixels += {0, 1};
+  std::string header = core ? le(12, 4) + le(w, 2) + le(h, 2) + le(1, 2) + le(uint32_t(kind.bits), 2)
+                            : le(uint32_t(kind.headerSize), 4) + le(w, 4) + le(uint32_t(kind.topFirst ? -h : h), 4) +
+                                  le(1, 2) + le(uint32_t(kind.bits), 2) + le(uint32_t(kind.compression), 4) +
+                                  le(uint32_t(pixels.size()), 4) + le(19685, 4) + le(19685, 4) +
+                                  le(uint32_t(kind.colours), 4) + le(0, 4);
+  header.resize(size_t(kind.headerSize), '\0');
+  if (kind.compression == 3)  // the colour masks follow the header
+    header += kind.bits == 16 ? le(0xF800, 4) + le(0x07E0, 4) + le(0x001F, 4) : le(0xFF0000, 4) + le(0xFF00, 4) + le(0xFF, 4);
+  const size_t offset = 14 + header.size() + palette.size();
+  return "BM" + le(uint32_t(offset + pixels.size()), 4) + le(0, 4) + le(uint32_t(offset), 4) + header + palette + pixels;
+}
+
+// The converter reads the common kinds itself and leaves the others to its Qt reader: either
+// way its WSQ file is the one the program's own reading of the bitmap compresses to.
+TEST_F(Converter, EveryKindOfBitmapCompressesAsTheProgramReadsIt) {
+  const BmpKind kinds[] = {
+      {"8-bit grey", 8},
+      {"8-bit grey, rows top first", 8, 40, true, true},
+      {"8-bit colours", 8, 40, false},
+      {"8-bit, 100 colours and indices past them", 8, 40, false, false, 100},
+      {"8-bit, 108-byte header", 8, 108},
+      {"8-bit colours, 124-byte header", 8, 124, false},
+      {"8-bit colours, 12-byte header", 8, 12, false},
+      {"4-bit colours", 4, 40, false},
+      {"4-bit grey, rows top first", 4, 40, true, true},
+      {"1-bit grey", 1},
+      {"1-bit colours", 1, 40, false},
+      {"24-bit grey", 24},
+      {"24-bit grey, rows top first", 24, 40, true, true},
+      {"24-bit grey, 108-byte header", 24, 108},
+      {"24-bit colours", 24, 40, false},
+      {"32-bit grey", 32},
+      {"32-bit colours", 32, 40, false},
+      {"16-bit", 16},
+      {"8-bit run-length coded", 8, 40, false, false, 0, 1},
+      {"16-bit bit fields", 16, 40, true, false, 0, 3},
+      {"32-bit colour bit fields", 32, 40, false, false, 0, 3},
+  };
+  for (const BmpKind& kind : kinds) {
+    const std::string bytes = bmpOf(kind);
+    writeFile(folder / "kind.bmp", bytes);
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(QByteArray::fromStdString(bytes), "BMP")) << kind.what;
+    const std::vector<uint8_t> grey = greyPixels(image);
+    const std::vector<uint8_t> expected = wsq::encode(grey.data(), image.width(), image.height(), {});
+    QProcess converter;
+    converter.start(BMP2WSQ_PATH, {nameOf(folder / "kind.bmp"), nameOf(folder / "kind.wsq")});
+    converter.waitForFinished(-1);
+    EXPECT_EQ(converter.exitCode(), 0) << kind.what << ": " << converter.readAllStandardError().toStdString();
+    EXPECT_EQ(readFile(folder / "kind.wsq"), std::string(expected.begin(), expected.end())) << kind.what;
+  }
+}
+
 }  // namespace
 }  // namespace orq

@@ -3,41 +3,96 @@
 // when the live-scan prints are saved. Exit 0 when the WSQ file was written; a BMP that is
 // truncated or whose header contradicts itself is refused (exit 1, the reason on stderr)
 // rather than compressed with made-up pixels.
-#include <QFile>
-#include <QImage>
-#include <QString>
+// Ten of these run for every save, so the program does without Qt: it reads the kinds of BMP
+// a finger comes in itself and loads its Qt reader (bmp2wsq_qt.so, beside it) only for others.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "base/FolderFile.h"
-#include "imaging/fingers/BitmapUtil.h"
+#include "imaging/bmp/BmpFile.h"
 #include "imaging/wsq/Codec.h"
+#include "imaging/wsq/Subbands.h"
 #include "imaging/wsq/WsqError.h"
+#include "tools/bmp2wsq/QtBmpReader.h"
+
+namespace {
+
+// The whole file; nothing when it cannot be opened or is a folder.
+std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<std::vector<uint8_t>> bytes;
+  if (::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode)) {
+    bytes.emplace();
+    uint8_t chunk[1 << 16];
+    for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) != 0;) {
+      if (got < 0) {
+        bytes.reset();
+        break;
+      }
+      bytes->insert(bytes->end(), chunk, chunk + got);
+    }
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// The grey levels through the Qt reader beside this program; nothing when Qt cannot read the
+// file or the reader is missing (said on stderr).
+std::optional<orq::bmp::GreyLevels> greyLevelsThroughQt(const std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const auto module = self.parent_path() / kQtBmpReaderFile;
+  void* library = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto* entry = library ? reinterpret_cast<decltype(&orqBmpGreyLevels)>(::dlsym(library, kQtBmpReaderEntry)) : nullptr;
+  if (entry == nullptr) {
+    std::fprintf(stderr, "bmp2wsq: this kind of BMP needs the Qt reader %s, which cannot be loaded\n", module.c_str());
+    return std::nullopt;
+  }
+  orq::bmp::GreyLevels grey;
+  unsigned char* pixels = entry(bytes.data(), bytes.size(), &grey.width, &grey.height);
+  if (pixels == nullptr) return std::nullopt;
+  grey.pixels.assign(pixels, pixels + size_t(grey.width) * size_t(grey.height));
+  std::free(pixels);
+  return grey;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: bmp2wsq BMP WSQ\n");
     return 2;
   }
-  const auto bmp = orq::folderFile(argv[1]);
-  QFile file(QString::fromStdString(bmp.string()));
-  if (!file.open(QIODevice::ReadOnly)) {
+  const auto bytes = readFile(orq::folderFile(argv[1]));
+  if (!bytes) {
     std::fprintf(stderr, "bmp2wsq: cannot open %s\n", argv[1]);
     return 1;
   }
-  const QByteArray bytes = file.readAll();
-  if (const QString fault = orq::BmpFault(bytes); !fault.isEmpty()) {
-    std::fprintf(stderr, "bmp2wsq: %s: %s\n", argv[1], fault.toLocal8Bit().constData());
+  if (const std::string fault = orq::bmp::fault(*bytes); !fault.empty()) {
+    std::fprintf(stderr, "bmp2wsq: %s: %s\n", argv[1], fault.c_str());
     return 1;
   }
-  QImage image;
-  if (!image.loadFromData(bytes, "BMP")) {
+  // An image beyond the codec's size goes to Qt too, which refuses the largest before reading
+  // them and reads the others for the codec to refuse.
+  std::optional<orq::bmp::GreyLevels> grey = orq::bmp::plainGreyLevels(*bytes, orq::wsq::kMaximumPixels);
+  if (!grey) grey = greyLevelsThroughQt(*bytes);
+  if (!grey) {
     std::fprintf(stderr, "bmp2wsq: %s is not a BMP file it can read\n", argv[1]);
     return 1;
   }
   try {
-    const auto pixels = orq::greyPixels(image);
-    const auto wsq = orq::wsq::encode(pixels.data(), image.width(), image.height(), orq::wsq::EncodeOptions{});
+    const auto wsq = orq::wsq::encode(grey->pixels.data(), grey->width, grey->height, orq::wsq::EncodeOptions{});
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     if (!out.write(reinterpret_cast<const char*>(wsq.data()), std::streamsize(wsq.size())) || !out.flush()) {
       std::fprintf(stderr, "bmp2wsq: cannot write %s\n", argv[2]);
