@@ -1,7 +1,8 @@
-// The live-scan device layer: images through libfprint's real virtual image reader (the
-// capture-enabled flag, retries, a throwing handler, ten in a row, stopping with a capture
-// pending), the image callback itself (resolution from ScannerConfig.CFG, images it must
-// drop, missing handlers), and what fingerpress refuses or reads.
+// The live-scan device layer: images through libfprint's real virtual image reader (capture
+// only while the capture-enabled flag is set, retries, a throwing handler, ten in a row,
+// stopping with a capture pending, a reader unplugged and plugged in again, a reader another
+// program holds), the image callback itself (resolution from ScannerConfig.CFG, images it
+// must drop, missing handlers), the too-hot notice, and what fingerpress refuses or reads.
 #include <fprint.h>
 #include <gtest/gtest.h>
 
