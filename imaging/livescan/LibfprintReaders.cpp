@@ -12,6 +12,7 @@
 #include <fprint.h>
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -24,7 +25,10 @@ namespace {
 constexpr guint kPauseAfterErrorMs = 1000;
 constexpr gint64 kStopTimeoutUs = 5 * G_USEC_PER_SEC;
 constexpr guint kStopTickMs = 50;
-constexpr gint64 kLeastHotWaitMs = 5000;  // a reader still hot at its estimated time is tried again this late
+// A hot reader is tried again by itself this long after the time it was said to be ready,
+// should libfprint not report it cooled down (it does so at that time), and at least this
+// long after a refusal.
+constexpr gint64 kHotRetryMarginMs = 5000;
 
 QString errorText(const GError* error) {
   if (error->domain == FP_DEVICE_RETRY) return textoReintento(error->code);
@@ -49,7 +53,8 @@ struct LibfprintReaders::State {
     FpDevice* device = nullptr;          // our own reference
     GCancellable* cancellable = nullptr; // of the open or capture in progress
     QString id, name, driver;
-    std::unique_ptr<ReaderLock> lock;
+    QString lockKey;
+    std::unique_ptr<ReaderLock> lock;  // while the reader is ours
     bool callPending = false;  // an open, capture or close libfprint still owes an answer for
     bool capturing = false;    // the call pending is a capture
     bool heldElsewhere = false;
@@ -137,20 +142,27 @@ struct LibfprintReaders::State {
     reader->driver = QString::fromUtf8(fp_device_get_driver(device));
     reader->name = QString::fromUtf8(fp_device_get_name(device));
     reader->id = reader->driver + QLatin1Char(':') + QString::fromUtf8(fp_device_get_device_id(device));
-    reader->lock = std::make_unique<ReaderLock>(lockKey(device, reader->id));
+    reader->lockKey = lockKey(device, reader->id);
     Entry& added = *reader;
     readers.push_back(std::move(reader));
-    if (!added.lock->ours()) {
-      added.heldElsewhere = true;
-      notice(textoLectorOcupado(added.name));
-      return changed();
-    }
-    added.temperatureHandler =
-        g_signal_connect(device, "notify::temperature", G_CALLBACK(&State::temperatureChanged), &added);
-    renewCancellable(added);
-    added.callPending = true;
-    fp_device_open(added.device, added.cancellable, &State::opened, &added);
+    if (!open(added)) notice(textoLectorOcupado(added.name));
     changed();
+  }
+
+  // Takes the reader's lock and opens it; false when another program holds it.
+  bool open(Entry& reader) {
+    reader.lock = std::make_unique<ReaderLock>(reader.lockKey);
+    reader.heldElsewhere = !reader.lock->ours();
+    if (reader.heldElsewhere) {
+      reader.lock.reset();
+      return false;
+    }
+    reader.temperatureHandler =
+        g_signal_connect(reader.device, "notify::temperature", G_CALLBACK(&State::temperatureChanged), &reader);
+    renewCancellable(reader);
+    reader.callPending = true;
+    fp_device_open(reader.device, reader.cancellable, &State::opened, &reader);
+    return true;
   }
 
   static void deviceAdded(FpContext*, FpDevice* device, gpointer data) {
@@ -264,11 +276,10 @@ struct LibfprintReaders::State {
   void tooHot(Entry& reader) {
     const gint64 now = g_get_monotonic_time();
     if (!reader.hotSinceUs) reader.hotSinceUs = now;
-    gint64 waitMs = (reader.hotSinceUs + gint64(kSegundosEnfriamiento) * G_USEC_PER_SEC - now) / 1000;
-    if (waitMs < kLeastHotWaitMs) waitMs = kLeastHotWaitMs;
+    const gint64 readyMs = std::max<gint64>(0, (reader.hotSinceUs + gint64(kSegundosEnfriamiento) * G_USEC_PER_SEC - now) / 1000);
     const QDateTime present = QDateTime::currentDateTime();
-    notice(textoLectorCaliente(present.addMSecs(waitMs), present));
-    pause(reader, waitMs);
+    notice(textoLectorCaliente(present.addMSecs(readyMs), present));
+    pause(reader, readyMs + kHotRetryMarginMs);
   }
 
   static void temperatureChanged(FpDevice* device, GParamSpec*, gpointer data) {
@@ -308,6 +319,8 @@ struct LibfprintReaders::State {
     wanted = on;
     for (auto& reader : readers) {
       if (on) {
+        // A reader another program held may be free by now (that program ended).
+        if (reader->heldElsewhere && !reader->removed) open(*reader);
         if (mayCapture(*reader)) capture(*reader);
         continue;
       }
@@ -406,7 +419,8 @@ int LibfprintReaders::capturing() const {
 std::vector<LibfprintReaders::Reader> LibfprintReaders::readers() const {
   std::vector<Reader> list;
   for (const auto& reader : state_->readers)
-    if (!reader->removed) list.push_back({reader->id, reader->name, reader->driver, state_->stateText(*reader), reader->dpi});
+    if (!reader->removed)
+      list.push_back({reader->id, reader->name, reader->driver, state_->stateText(*reader), reader->dpi, reader->heldElsewhere});
   return list;
 }
 

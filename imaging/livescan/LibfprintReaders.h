@@ -33,10 +33,11 @@ class LibfprintReaders {
     QString driver;
     QString estado;  // in Spanish: "Abriendo", "Listo", "Capturando", ...
     int dpi = 0;     // of its last image; 0 before the first
+    bool heldElsewhere = false;  // another program holds it
   };
 
   // Opens the readers; a reader that fails to open, or that another program holds, is
-  // skipped with a notice; none at all is no error. Looking for readers runs GLib's main
+  // skipped with a notice (and one held is tried again when capturing is next asked for); none at all is no error. Looking for readers runs GLib's main
   // context (and so Qt's events) for a moment.
   LibfprintReaders(ImageHandler onImage, NoticeHandler onNotice);
   // Cancels the pending captures and closes the readers, running the main context until
@@ -46,7 +47,8 @@ class LibfprintReaders {
   LibfprintReaders(const LibfprintReaders&) = delete;
   LibfprintReaders& operator=(const LibfprintReaders&) = delete;
 
-  // Starts capturing on every open reader, or cancels every pending capture.
+  // Starts capturing on every open reader (and opens a reader another program held, when it
+  // is free now), or cancels every pending capture.
   void setCapturing(bool capturing);
   // How many readers have a capture waiting for a finger.
   int capturing() const;

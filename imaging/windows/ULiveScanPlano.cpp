@@ -24,6 +24,7 @@
 #include "imaging/livescan/LiveScanConfig.h"
 #include "imaging/livescan/LiveScanPrograms.h"
 #include "imaging/livescan/PrintsSave.h"
+#include "imaging/livescan/ReaderNotices.h"
 #include "imaging/livescan/StoredPrints.h"
 #include "imaging/quality/NFIQUtil.h"
 #include "imaging/windows/ClasFundEdit.h"
@@ -288,6 +289,9 @@ void TFLiveScanPlano::conectarLector(bool conectar) {
   };
   scan->AfterScan = [this](std::unique_ptr<QIODevice> stream) { aceptarImagen(std::move(stream)); };
   avisos_ = connect(scan, &TFingerScan::AvisoLector, this, &TFLiveScanPlano::setEstado);
+  // A reader still held by another program (Tactora) gives no print: the clerk is told why.
+  for (const auto& reader : scan->Lectores())
+    if (reader.heldElsewhere) setEstado(textoLectorOcupado(reader.name));
 }
 
 void TFLiveScanPlano::aceptarImagen(std::unique_ptr<QIODevice> stream) {

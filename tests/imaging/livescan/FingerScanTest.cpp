@@ -223,25 +223,34 @@ TEST(LibfprintReadersRun, AReaderUnpluggedAndPluggedInAgainIsToldAndUsedAgain) {
 }
 
 // A reader another program holds (Tactora started while Vadelo runs) is left alone: the
-// second program says so and the first one goes on capturing from it.
-TEST(LibfprintReadersRun, AReaderAnotherProgramHoldsIsLeftAlone) {
-  int images = 0;
-  LibfprintReaders first([&](const QString&, int, int, const uint8_t*, int) { ++images; }, {});
-  first.setCapturing(true);
-  ASSERT_TRUE(test::spinUntil([&] { return first.capturing() == 1; }));
+// second program says so and the first one goes on capturing from it. Once the first program
+// has ended, the second takes the reader the next time it wants prints.
+TEST(LibfprintReadersRun, AReaderAnotherProgramHoldsIsLeftAloneUntilItIsFree) {
+  int firstImages = 0, secondImages = 0;
+  auto first = std::make_unique<LibfprintReaders>([&](const QString&, int, int, const uint8_t*, int) { ++firstImages; },
+                                                  LibfprintReaders::NoticeHandler{});
+  first->setCapturing(true);
+  ASSERT_TRUE(test::spinUntil([&] { return first->capturing() == 1; }));
   QStringList notices;
-  {
-    LibfprintReaders second([](const QString&, int, int, const uint8_t*, int) {},
-                            [&](const QString& text) { notices << text; });
-    second.setCapturing(true);
-    ASSERT_EQ(second.readers().size(), 1u);
-    EXPECT_EQ(second.readers()[0].estado, "En uso por otro programa");
-    EXPECT_EQ(second.capturing(), 0);
-    EXPECT_EQ(notices.join('|').toStdString(),
-              ("El lector de huellas " + second.readers()[0].name + " está en uso por otro programa: se deja libre").toStdString());
-  }
+  LibfprintReaders second([&](const QString&, int, int, const uint8_t*, int) { ++secondImages; },
+                          [&](const QString& text) { notices << text; });
+  second.setCapturing(true);
+  ASSERT_EQ(second.readers().size(), 1u);
+  EXPECT_EQ(second.readers()[0].estado.toStdString(), "En uso por otro programa");
+  EXPECT_TRUE(second.readers()[0].heldElsewhere);
+  EXPECT_EQ(second.capturing(), 0);
+  EXPECT_EQ(notices.join('|').toStdString(),
+            ("El lector de huellas " + second.readers()[0].name + " está en uso por otro programa: se deja libre").toStdString());
   ASSERT_EQ(test::pressFinger(fixturePrint()), QString());
-  ASSERT_TRUE(test::spinUntil([&] { return images == 1; }));
+  ASSERT_TRUE(test::spinUntil([&] { return firstImages == 1; }));
+
+  first.reset();
+  second.setCapturing(true);
+  ASSERT_TRUE(test::spinUntil([&] { return second.capturing() == 1; }));
+  EXPECT_FALSE(second.readers()[0].heldElsewhere);
+  ASSERT_EQ(test::pressFinger(fixturePrint()), QString());
+  ASSERT_TRUE(test::spinUntil([&] { return secondImages == 1; }));
+  EXPECT_EQ(firstImages, 1);
 }
 
 // What the clerk reads when a reader is too hot: the time it will be ready, to the minute
