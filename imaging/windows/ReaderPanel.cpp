@@ -25,7 +25,10 @@ ReaderPanel::ReaderPanel(QWidget* parent)
       image_(new ImageView), grade_(new QLabel), status_(new QLabel) {
   list_->setHeaderLabels({"Lector", "Controlador", "Resolución", "Estado"});
   list_->setRootIsDecorated(false);
+  // The reader's name gives way (elided) so that its state stays in sight.
   list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  list_->header()->setStretchLastSection(false);
   list_->setMinimumHeight(80);
   test_->setAutoDefault(false);
   connect(test_, &QPushButton::clicked, this, &ReaderPanel::Probar);
@@ -59,7 +62,7 @@ void ReaderPanel::Actualizar() {
   const TFingerScan* scan = TFingerScan::instance();
   const auto readers = scan ? scan->Lectores() : std::vector<LibfprintReaders::Reader>{};
   for (const auto& reader : readers) {
-    const QString dpi = reader.dpi > 0 ? QString("%1 ppp").arg(reader.dpi) : QString("con la primera huella");
+    const QString dpi = reader.dpi > 0 ? QString("%1 ppp").arg(reader.dpi) : QString("—");
     list_->addTopLevelItem(new QTreeWidgetItem(QStringList{reader.name, reader.driver, dpi, reader.estado}));
   }
   if (readers.empty())

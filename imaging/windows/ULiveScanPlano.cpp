@@ -315,9 +315,7 @@ void TFLiveScanPlano::aceptarImagen(std::unique_ptr<QIODevice> stream) {
     setEstado("Huella tomada: " + NombreDedo(n));
   } else {
     // Without automatic advance the next print replaces this one unless the clerk moves on.
-    setEstado("Huella tomada: " + NombreDedo(n) +
-              ". Pase al dedo siguiente con la barra espaciadora (o active \"Avance automático\" en "
-              "Archivo > Configuración)");
+    setEstado("Huella tomada: " + NombreDedo(n) + ". Pulse la barra espaciadora para pasar al dedo siguiente");
   }
 }
 

@@ -484,9 +484,7 @@ TEST_F(LiveScanWindow, TheClerkIsToldWhatHappensAndTheQualitySummaryWorksBesideT
     EXPECT_EQ(window.width(), width);
 
     press(1);
-    EXPECT_TRUE(window.estado().startsWith("Huella tomada: Pulgar Derecho. Pase al dedo siguiente con la barra "
-                                           "espaciadora"))
-        << window.estado().toStdString();
+    EXPECT_EQ(window.estado(), "Huella tomada: Pulgar Derecho. Pulse la barra espaciadora para pasar al dedo siguiente");
     EXPECT_EQ(window.Dedo, 1);
     QApplication::processEvents();
     EXPECT_EQ(window.width(), width);

@@ -27,6 +27,7 @@ TEST(ReaderPanel, ListsTheReaderAndATestPressShowsThePrintWithItsGrade) {
   ASSERT_TRUE(test::spinUntil([&] { return column(panel.lista(), 3) == "Listo"; })) << column(panel.lista(), 3).toStdString();
   EXPECT_EQ(column(panel.lista(), 1), "virtual_image");
   EXPECT_FALSE(column(panel.lista(), 0).isEmpty());
+  EXPECT_EQ(column(panel.lista(), 2), "—");  // known with the first print
   EXPECT_EQ(TFingerScan::instance()->LectoresCapturando(), 0);
 
   panel.probar().click();
