@@ -14,7 +14,13 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C build -j "$(nproc)" Vadelo Tactora orqdb bmp2wsq wsq2bmp fingerpress
 
 orqdb=build/tools/orqdb/orqdb
-[ -d demo ] && ls demo/*.[dD][bB][fF] >/dev/null 2>&1 || "$orqdb" install demo
+# A new demo installation captures live-scan prints with automatic advance: each finger taken
+# moves the selection on to the next one (and after the tenth to "&Grabar").
+if ! { [ -d demo ] && ls demo/*.[dD][bB][fF] >/dev/null 2>&1; }; then
+  "$orqdb" install demo
+  "$orqdb" sql demo "DELETE FROM amb WHERE C_AMB = 'AutoAvance'" >/dev/null
+  "$orqdb" sql demo "INSERT INTO amb (C_AMB, X_AMB) VALUES ('AutoAvance', 'S')" >/dev/null
+fi
 # The demo scans its documents as whole A4 pages, as the document rule asks (the document
 # settings' own default page is 210 x 110 mm); "Configurar" of the scanner window changes it.
 [ -n "$(find demo -maxdepth 1 -iname docu.ini)" ] || printf '[Config]\r\nAbajo=297\r\n' >demo/Docu.INI

@@ -1,6 +1,7 @@
 // Tactora's start-up, in the order the set-up program needs: the device layer runs for the
 // whole program, the splash shows while the data module checks and opens the tables, and the
-// configuration window's first show closes the splash.
+// configuration window, with the readers' panel below its settings, closes the splash when it
+// first shows.
 #include "shell/TactoraStart.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include "base/BusyCursor.h"
 #include "base/UConfigRegional.h"
 #include "imaging/livescan/FingerScan.h"
+#include "imaging/windows/ReaderPanel.h"
 #include "imaging/windows/UConfigLiveScan.h"
 #include "shell/GuardedApplication.h"
 #include "shell/ProgramStart.h"
@@ -43,6 +45,7 @@ int RunTactora(int argc, char** argv) {
   if (dm.terminateRequested()) return 0;
 
   imaging::TFConfigLiveScan window(dm, folder);
+  window.AgregarSeccion(new imaging::ReaderPanel);
   window.CerrarAlMostrar(&splash);
   QObject::connect(&window, &QDialog::finished, &application, [] { QCoreApplication::exit(0); });
   window.show();

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,10 +103,36 @@ bool ConvertirAWSQ(const QString& folder, const QString& bmpName, const QString&
   return true;
 }
 
-QString bmp2wsqProgram(const QString& folder) {
-  const fs::path inFolder = folderFile(pathOf(folder), "bmp2wsq");
-  if (fileExists(inFolder) || !QCoreApplication::instance()) return nameOf(fs::absolute(inFolder));
-  return QCoreApplication::applicationDirPath() + "/bmp2wsq";
+QStringList bmp2wsqCandidates(const QString& programFolder, const QString& executableFolder) {
+  QStringList candidates{nameOf(fs::absolute(folderFile(pathOf(programFolder), "bmp2wsq")))};
+  if (!executableFolder.isEmpty()) {
+    const fs::path beside = pathOf(executableFolder);
+    candidates << nameOf(beside / "bmp2wsq")
+               << nameOf((beside.parent_path() / "tools" / "bmp2wsq" / "bmp2wsq").lexically_normal());
+  }
+  candidates << "/usr/lib/orq-regional/bmp2wsq" << "/usr/bin/bmp2wsq";
+  candidates.removeDuplicates();
+  return candidates;
+}
+
+Bmp2wsqSearch findBmp2wsq(const QString& programFolder, const QString& executableFolder) {
+  Bmp2wsqSearch search{{}, bmp2wsqCandidates(programFolder, executableFolder)};
+  for (const QString& candidate : search.searched) {
+    const QFileInfo file(candidate);
+    if (file.isFile() && file.isExecutable()) {
+      search.program = candidate;
+      break;
+    }
+  }
+  return search;
+}
+
+Bmp2wsqSearch findBmp2wsq(const QString& programFolder) {
+  return findBmp2wsq(programFolder, QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+}
+
+QString bmp2wsqMissing(const QStringList& searched) {
+  return "ERROR: No se encontró el conversor bmp2wsq; se buscó en: " + searched.join(", ");
 }
 
 QString CodificarBase64(QIODevice& stream) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 namespace orq {
 
@@ -22,14 +23,28 @@ bool DecodificarWSQ(const QString& wsq, const QString& bmp, QString& error);
 bool ComprimirWSQ(const QImage& bitmap, unsigned char*& data, int& size);
 
 // Converts `bmp` to `wsq`, both named relative to the program folder `folder`, by running
-// `converter` (see bmp2wsqProgram) hidden. A truncated or inconsistent bitmap is refused
+// `converter` (see findBmp2wsq) hidden. A truncated or inconsistent bitmap is refused
 // (the error says why) before the converter runs.
 bool ConvertirAWSQ(const QString& folder, const QString& bmp, const QString& wsq, QString& error,
                    const QString& converter);
 
-// The converter program: `bmp2wsq` in the program folder when there is one, else the one
-// installed beside the running program.
-QString bmp2wsqProgram(const QString& folder);
+// Where the converter `bmp2wsq` is looked for, in this order: the program folder (any
+// case, as an office installs it), beside the running program (an installation in one
+// folder), the build tree's tools folder (a program run from build/app/), and where the
+// installed package puts it (/usr/lib/orq-regional, /usr/bin).
+QStringList bmp2wsqCandidates(const QString& programFolder, const QString& executableFolder);
+
+// The converter found: the first candidate that is an executable file, and every place that
+// was looked at (for the clerk's message when none was).
+struct Bmp2wsqSearch {
+  QString program;  // empty when no candidate is a program
+  QStringList searched;
+};
+Bmp2wsqSearch findBmp2wsq(const QString& programFolder, const QString& executableFolder);
+// The same for the running program (its folder, or none outside an application).
+Bmp2wsqSearch findBmp2wsq(const QString& programFolder);
+// The clerk's message for a converter found nowhere.
+QString bmp2wsqMissing(const QStringList& searched);
 
 // The stream's bytes from its start as base64 text in one line ending with CR LF (empty for
 // an empty stream).

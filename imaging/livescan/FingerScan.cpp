@@ -17,6 +17,7 @@ constexpr qint64 kMaxConfigBytes = 1 << 20;
 constexpr int64_t kMaxImagePixels = int64_t(1) << 26;  // far beyond any reader's plate
 
 TFingerScan* g_instance = nullptr;
+bool g_capturaHabilitada = false;
 
 // The lines of ScannerConfig.CFG; none when it is missing, unreadable or implausibly large.
 QStringList readConfig(const QString& file) {
@@ -45,9 +46,28 @@ std::optional<int> configuredDpi(const QStringList& lines, const QString& reader
 
 }  // namespace
 
-bool TFingerScan::CapturaHabilitada = false;
-
 TFingerScan* TFingerScan::instance() { return g_instance; }
+
+bool TFingerScan::CapturaHabilitada() { return g_capturaHabilitada; }
+
+void TFingerScan::HabilitarCaptura(bool habilitada) {
+  if (habilitada == g_capturaHabilitada) return;
+  g_capturaHabilitada = habilitada;
+  if (g_instance && g_instance->readers_) g_instance->readers_->setCapturing(habilitada);
+}
+
+// A reader's resolution as its images are taken: configured, else as the reader says, else
+// (for the reader of the last image) the one that image was taken at.
+std::vector<LibfprintReaders::Reader> TFingerScan::Lectores() const {
+  std::vector<LibfprintReaders::Reader> readers = readers_ ? readers_->readers() : std::vector<LibfprintReaders::Reader>{};
+  for (auto& reader : readers) {
+    if (const std::optional<int> configured = configuredDpi(ConfigEscaneres, reader.id)) reader.dpi = *configured;
+    else if (reader.dpi <= 0 && reader.id == ScannerId) reader.dpi = Resolucion;
+  }
+  return readers;
+}
+
+int TFingerScan::LectoresCapturando() const { return readers_ ? readers_->capturing() : 0; }
 
 TFingerScan::TFingerScan(const QString& configFile) : ConfigEscaneres(readConfig(configFile)) {
   g_instance = this;
@@ -58,7 +78,7 @@ TFingerScan::~TFingerScan() {
 }
 
 void TFingerScan::ImagenRecibida(const QString& scannerId, int width, int height, const uint8_t* pixels, int dpi) {
-  if (!CapturaHabilitada) return;
+  if (!g_capturaHabilitada) return;
   if (width <= 0 || height <= 0 || !pixels || int64_t(width) * height > kMaxImagePixels) return;
   ScannerId = scannerId;
   Resolucion = configuredDpi(ConfigEscaneres, scannerId).value_or(dpi > 0 ? dpi : kStoredDpi);
@@ -104,16 +124,20 @@ struct FingerScanRun::Readers {
 };
 
 FingerScanRun::FingerScanRun() {
-  TFingerScan::CapturaHabilitada = false;
+  g_capturaHabilitada = false;
   scan_.reset(new TFingerScan(QStringLiteral("ScannerConfig.CFG")));
   readers_ = std::make_unique<Readers>(scan_.get());
+  TFingerScan* scan = scan_.get();
+  readers_->readers.setOnChange([scan] { Q_EMIT scan->LectoresCambiados(); });
+  scan_->readers_ = &readers_->readers;
 }
 
 // The readers go first: once they are closed no image can reach the instance.
 FingerScanRun::~FingerScanRun() {
+  scan_->readers_ = nullptr;
   readers_.reset();
   scan_.reset();
-  TFingerScan::CapturaHabilitada = false;
+  g_capturaHabilitada = false;
 }
 
 }  // namespace orq::imaging

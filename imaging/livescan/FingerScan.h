@@ -1,7 +1,9 @@
-// TFingerScan: the program's one live-scan device layer. It takes every image the attached
-// readers deliver (libfprint, see LibfprintReaders) and, while the capture-enabled flag is
-// set, hands it to the window that captures: as an 8-bit grey BMP file image at 500 pixels
-// per inch, through the BeforeScan/AfterScan pair. Everything runs on the window thread.
+// TFingerScan: the program's one live-scan device layer. While the capture-enabled flag is
+// set (a capture window shown, or the verification window active) the attached readers
+// capture (libfprint, see LibfprintReaders), and every image they deliver goes to the window
+// that captures: as an 8-bit grey BMP file image at 500 pixels per inch, through the
+// BeforeScan/AfterScan pair. With the flag clear no reader works, so that none overheats
+// waiting for a finger nobody wants. Everything runs on the window thread.
 #pragma once
 
 #include <QIODevice>
@@ -11,8 +13,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "imaging/fingers/TVFImage.h"
+#include "imaging/livescan/LibfprintReaders.h"
 
 namespace orq::imaging {
 
@@ -22,9 +26,16 @@ class TFingerScan : public QObject {
   // The instance of the run, or null before the device layer started and after it stopped.
   static TFingerScan* instance();
 
-  // Whether device images are processed at all (initially false): set while the capture
-  // window is shown or the verification window is active.
-  static bool CapturaHabilitada;
+  // Whether device images are wanted at all (initially false): set while the capture window
+  // is shown or the verification window is active. Setting it starts the readers capturing,
+  // clearing it cancels their captures.
+  static bool CapturaHabilitada();
+  static void HabilitarCaptura(bool habilitada);
+
+  // The readers libfprint sees, for a set-up program; empty before the layer started.
+  std::vector<LibfprintReaders::Reader> Lectores() const;
+  // How many readers now wait for a finger.
+  int LectoresCapturando() const;
 
   ~TFingerScan() override;
 
@@ -42,8 +53,11 @@ class TFingerScan : public QObject {
   void ImagenRecibida(const QString& scannerId, int width, int height, const uint8_t* pixels, int dpi);
 
  Q_SIGNALS:
-  // A retry or error the reader reported, in Spanish, for the capturing window's status bar.
+  // A retry or error the reader reported, or a reader that came, went or is too hot, in
+  // Spanish, for the capturing window's status bar.
   void AvisoLector(const QString& texto);
+  // The list of Lectores() changed.
+  void LectoresCambiados();
 
  protected:
   friend class FingerScanRun;
@@ -51,6 +65,7 @@ class TFingerScan : public QObject {
 
  private:
   TVFImage buffer_;
+  LibfprintReaders* readers_ = nullptr;  // while the run's readers exist
 };
 
 // Starts the device layer (the instance, ScannerConfig.CFG of the current directory, and

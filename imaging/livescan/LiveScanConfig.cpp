@@ -73,8 +73,11 @@ void LiveScanConfig::Cargar() {
   const ProfileIni ini = ProfileIni::read(iniPath()).value_or(ProfileIni());
   ElegirCarpeta(ini.value(kSection, "PathLiveScan"));
   LiveScanIni = ini.value(kSection, "LiveScanIni");
+  LeerDefiniciones();
+}
 
-  // A definition that cannot be read, is not text or has no title is not offered.
+// A definition that cannot be read, is not text or has no title is not offered.
+void LiveScanConfig::LeerDefiniciones() {
   Definiciones.clear();
   for (const std::filesystem::path& file : definitionFiles(PathLiveScan)) {
     const std::optional<ProfileIni> definition = ProfileIni::read(file);

@@ -46,6 +46,8 @@ class LiveScanConfig {
 
   // PathLiveScan from a text as typed or as found in an INI.
   void ElegirCarpeta(const QString& text);
+  // Definiciones read again from PathLiveScan (after ElegirCarpeta).
+  void LeerDefiniciones();
 
   // Queries of the capture and verification windows (paths are PathLiveScan + the name).
   QString RutaDefinicion() const;       // empty when no definition is selected

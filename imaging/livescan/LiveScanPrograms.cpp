@@ -10,28 +10,28 @@ namespace orq::imaging {
 
 namespace {
 
-// A folder (the live-scan folder alone, when no definition names the program) is no program.
-bool exists(Prompter& prompter, const QString& program) {
-  if (QFileInfo(program).isFile()) return true;
-  prompter.message("Error: no existe el programa \"" + program + "\"");
-  return false;
-}
-
 void reportNotStarted(Prompter& prompter, const QString& program) {
   prompter.message("Error: no se pudo ejecutar el programa \"" + program + "\"");
 }
 
 }  // namespace
 
+// A folder (the live-scan folder alone, when no definition names the program) is no program.
+bool ExisteProgramaLiveScan(Prompter& prompter, const QString& program) {
+  if (QFileInfo(program).isFile()) return true;
+  prompter.message("Error: no existe el programa \"" + program + "\"");
+  return false;
+}
+
 bool EjecutarProgramaLiveScan(Prompter& prompter, const QString& program, const QString& argument) {
-  if (!exists(prompter, program)) return false;
+  if (!ExisteProgramaLiveScan(prompter, program)) return false;
   if (EjecutarYEsperar(program, argument, ShowState::Normal)) return true;
   reportNotStarted(prompter, program);
   return false;
 }
 
 void IniciarConfiguracionLiveScan(Prompter& prompter, const QString& program) {
-  if (!exists(prompter, program)) return;
+  if (!ExisteProgramaLiveScan(prompter, program)) return;
   QProcess process;
   process.setProgram(program);
   process.setWorkingDirectory(QFileInfo(program).absolutePath());

@@ -9,6 +9,10 @@
 
 namespace orq::imaging {
 
+// Whether `program` is a program file; when not, the clerk gets "Error: no existe el
+// programa "<path>"".
+bool ExisteProgramaLiveScan(Prompter& prompter, const QString& program);
+
 // Runs `program` with `argument` (one command-line text; quotes group blanks) shown normally
 // in its own folder and waits for it to end. A missing program gives "Error: no existe el
 // programa "<path>"" and false; one that exists but cannot be started is reported too.

@@ -32,10 +32,13 @@ void FingerSlot::setSelected(bool selected) {
 }
 
 bool FingerSlot::event(QEvent* event) {
-  // Tab and Shift+Tab change the finger on release; their press must not move the focus.
+  // Tab and Shift+Tab change the finger; they must not move the focus.
   if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return true;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      if (teclaPulsada) teclaPulsada(key);
+      return true;
+    }
   }
   return QWidget::event(event);
 }
@@ -56,8 +59,9 @@ void FingerSlot::paintEvent(QPaintEvent*) {
   painter.drawRect(QRectF(rect()).adjusted(kFrame / 2.0, kFrame / 2.0, -kFrame / 2.0, -kFrame / 2.0));
 }
 
-void FingerSlot::keyReleaseEvent(QKeyEvent* event) {
-  if (teclaLiberada) teclaLiberada(event);
+void FingerSlot::keyPressEvent(QKeyEvent* event) {
+  if (teclaPulsada && teclaPulsada(event)) return event->accept();
+  QWidget::keyPressEvent(event);
 }
 
 void FingerSlot::mouseReleaseEvent(QMouseEvent*) {

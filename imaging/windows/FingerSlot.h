@@ -1,6 +1,6 @@
 // One finger's place in the live-scan capture window: a 100 × 100 picture of the finger,
 // scaled to fit, inside a frame whose pen shows whether it is the selected finger. The slot
-// takes the keyboard focus; its key releases and mouse releases go to the window, and Tab
+// takes the keyboard focus; its key presses and mouse releases go to the window, and Tab
 // stays with it instead of moving the focus (the window uses Tab to change finger).
 #pragma once
 
@@ -28,13 +28,14 @@ class FingerSlot : public QWidget {
   void setSelected(bool selected);
   bool selected() const { return selected_; }
 
-  std::function<void(QKeyEvent* event)> teclaLiberada;
+  // True when the window took the key; other keys go on to the window as usual.
+  std::function<bool(QKeyEvent* event)> teclaPulsada;
   std::function<void()> ratonLiberado;
 
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:

@@ -23,6 +23,17 @@
 
 namespace orq::imaging {
 
+namespace {
+
+const QString kInstruccion = QStringLiteral("Escriba su usuario y apoye el dedo en el lector");
+
+// What an answer of the service means for the clerk.
+QString resultado(int verifId) {
+  return verifId > 0 ? QStringLiteral("Identidad verificada") : QStringLiteral("Identidad no verificada");
+}
+
+}  // namespace
+
 TFBioVerif::TFBioVerif(store::Tdm& dm, QWidget* parent)
     : QDialog(parent), dm_(dm), user_(new QLineEdit), capture_(new QPushButton("&Capturar")),
       image_(new ImageView), status_(new QLabel) {
@@ -46,6 +57,7 @@ TFBioVerif::TFBioVerif(store::Tdm& dm, QWidget* parent)
   layout->addLayout(top);
   layout->addWidget(image_, 1);
   layout->addWidget(bar);
+  status_->setText(kInstruccion);
 }
 
 TFBioVerif::~TFBioVerif() { engageReader(false); }
@@ -73,7 +85,7 @@ void TFBioVerif::hideEvent(QHideEvent* event) {
 void TFBioVerif::engageReader(bool engage) {
   TFingerScan* scan = TFingerScan::instance();
   if (engage) {
-    TFingerScan::CapturaHabilitada = true;
+    TFingerScan::HabilitarCaptura(true);
     engaged_ = true;
     if (!scan) return;
     scan->BeforeScan = [this]() -> std::unique_ptr<QIODevice> {
@@ -89,7 +101,7 @@ void TFBioVerif::engageReader(bool engage) {
   // Only the window that took the reader lets it go: another window may hold it by now.
   if (!engaged_) return;
   engaged_ = false;
-  TFingerScan::CapturaHabilitada = false;
+  TFingerScan::HabilitarCaptura(false);
   disconnect(notices_);
   if (!scan) return;
   scan->BeforeScan = nullptr;
@@ -163,7 +175,7 @@ void TFBioVerif::Verificar(const QString& wsqBase64) {
     }
     crono.Stop();
     status_->setText(failure.isEmpty()
-                         ? QString("Resultado: %1 - Tiempo: %2 ms.").arg(VerifID).arg(crono.Elapsed())
+                         ? QString("Resultado: %1 (%2) - Tiempo: %3 ms.").arg(VerifID).arg(resultado(VerifID)).arg(crono.Elapsed())
                          : QString("No se pudo verificar la identidad"));
   }
   // The clerk reads the cause with the normal cursor back, and may try again.

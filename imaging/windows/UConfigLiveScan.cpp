@@ -2,6 +2,7 @@
 // saving them back; the three test buttons start the selected device's programs.
 #include "imaging/windows/UConfigLiveScan.h"
 
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ TFConfigLiveScan::TFConfigLiveScan(store::Tdm& dm, std::filesystem::path program
   edPathLiveScan_->setAccessibleName("Path LiveScan:");
   edPathLiveScan_->setMinimumWidth(edPathLiveScan_->fontMetrics().averageCharWidth() * 48);
 
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = layout_ = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   form->addRow("LiveScan:", cbScannerType_);
   layout->addLayout(form);
@@ -60,16 +61,21 @@ TFConfigLiveScan::TFConfigLiveScan(store::Tdm& dm, std::filesystem::path program
   connect(cancelar_, &QPushButton::clicked, this, &TFConfigLiveScan::reject);
   connect(configurar_, &QPushButton::clicked, this, [this] {
     tomarControles();
-    IniciarConfiguracionLiveScan(dm_.prompter(), config_.ProgramaConfiguracion());
+    if (programaElegido(config_.ProgramaConfiguracion(), "ExeConfig"))
+      IniciarConfiguracionLiveScan(dm_.prompter(), config_.ProgramaConfiguracion());
   });
   connect(captura_, &QPushButton::clicked, this, [this] {
     tomarControles();
-    EjecutarProgramaLiveScan(dm_.prompter(), config_.ProgramaCaptura(), "prueba");
+    if (programaElegido(config_.ProgramaCaptura(), "ExeCaptura"))
+      EjecutarProgramaLiveScan(dm_.prompter(), config_.ProgramaCaptura(), "prueba");
   });
   connect(liveScan_, &QPushButton::clicked, this, [this] {
     tomarControles();
-    EjecutarProgramaLiveScan(dm_.prompter(), config_.ProgramaLiveScan(), "prueba");
+    if (programaElegido(config_.ProgramaLiveScan(), "ExeLiveScan"))
+      EjecutarProgramaLiveScan(dm_.prompter(), config_.ProgramaLiveScan(), "prueba");
   });
+  // Another folder offers its own device definitions at once.
+  connect(edPathLiveScan_, &QLineEdit::editingFinished, this, &TFConfigLiveScan::releerDefiniciones);
   Cargar();
 }
 
@@ -82,10 +88,37 @@ void TFConfigLiveScan::Cargar() {
   cbScannerType_->setCurrentIndex(cbScannerType_->findText(config_.LiveScan));
   edPathLiveScan_->setText(config_.PathLiveScan);
   edPathLiveScan_->setCursorPosition(0);  // a long path shows from its start
+  mostrarDefiniciones();
+}
+
+void TFConfigLiveScan::mostrarDefiniciones() {
   cbLiveScanExterno_->clear();
   for (const DeviceDefinition& definition : config_.Definiciones) cbLiveScanExterno_->addItem(definition.titulo);
   cbLiveScanExterno_->setCurrentIndex(config_.Seleccionada());
 }
+
+void TFConfigLiveScan::releerDefiniciones() {
+  const QString chosen = cbLiveScanExterno_->currentText();
+  config_.ElegirCarpeta(edPathLiveScan_->text());
+  config_.LeerDefiniciones();
+  mostrarDefiniciones();
+  if (cbLiveScanExterno_->currentIndex() < 0) cbLiveScanExterno_->setCurrentIndex(cbLiveScanExterno_->findText(chosen));
+}
+
+// A test button with no program to run says why instead of naming the live-scan folder as a
+// missing program.
+bool TFConfigLiveScan::programaElegido(const QString& program, const char* key) {
+  if (!QFileInfo(program).isDir()) return true;
+  const int selected = cbLiveScanExterno_->currentIndex();
+  if (selected < 0)
+    dm_.prompter().message("Error: no hay un programa externo elegido en \"Programa Externo:\"");
+  else
+    dm_.prompter().message(QString("Error: la definición \"%1\" no nombra el programa %2")
+                               .arg(cbLiveScanExterno_->currentText(), QString::fromLatin1(key)));
+  return false;
+}
+
+void TFConfigLiveScan::AgregarSeccion(QWidget* section) { layout_->insertWidget(layout_->count() - 1, section); }
 
 void TFConfigLiveScan::tomarControles() {
   config_.AutoAvance = cbAvance_->isChecked();

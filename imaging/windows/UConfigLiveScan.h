@@ -1,8 +1,9 @@
 // TFConfigLiveScan, "Configuración de LiveScan": the live-scan settings (kind of capture,
 // orientation of device images, automatic advance, quality control flag, live-scan folder and
-// device definition) and three buttons that try the device's external programs. The settings
-// are loaded on creation, on every show and on "&Cancelar"; "&Aceptar" saves them. While the
-// window is closed, Config() holds the saved values for the capture and verification windows.
+// device definition, whose list follows the folder as it is typed) and three buttons that try
+// the device's external programs. The settings are loaded on creation, on every show and on
+// "&Cancelar"; "&Aceptar" saves them. While the window is closed, Config() holds the saved
+// values for the capture and verification windows.
 #pragma once
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <filesystem>
 
 #include "imaging/livescan/LiveScanConfig.h"
@@ -32,6 +34,9 @@ class TFConfigLiveScan : public QDialog {
 
   // Reads the saved settings into the controls.
   void Cargar();
+
+  // Adds a section above the buttons (Tactora's readers).
+  void AgregarSeccion(QWidget* section);
 
   QComboBox& ScannerType() { return *cbScannerType_; }
   QComboBox& LiveScanExterno() { return *cbLiveScanExterno_; }
@@ -57,9 +62,13 @@ class TFConfigLiveScan : public QDialog {
   // The settings as the controls now show them, into config_ (nothing is saved).
   void tomarControles();
   void guardar();
+  void mostrarDefiniciones();
+  void releerDefiniciones();
+  bool programaElegido(const QString& program, const char* key);
 
   store::Tdm& dm_;
   LiveScanConfig config_;
+  QVBoxLayout* layout_;
   QPointer<QWidget> closeOnShow_;
   QComboBox *cbScannerType_, *cbLiveScanExterno_;
   QLineEdit* edPathLiveScan_;

@@ -15,7 +15,7 @@
 namespace orq::imaging {
 
 TFCalidad::TFCalidad(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool),
       texto_(new QPlainTextEdit),
       avance_(new QProgressBar),
       barraEstado_(new QStatusBar) {

@@ -1,5 +1,7 @@
-// TFCalidad: the quality summary of a hand set, a small stay-on-top window listing the grade
-// of each finger and the average, with a progress bar and a status bar.
+// TFCalidad: the quality summary of a hand set, a small tool window listing the grade of each
+// finger and the average, with a progress bar and a status bar. Made with the capture window
+// as its parent it stays above it and, unlike a window of its own, takes clicks, scrolls and
+// closes while the capture window runs modally.
 #pragma once
 
 #include <QWidget>

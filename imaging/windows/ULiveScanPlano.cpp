@@ -1,6 +1,7 @@
 // The flat live-scan capture window (see ULiveScanPlano.h).
 #include "imaging/windows/ULiveScanPlano.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QGridLayout>
@@ -23,6 +24,7 @@
 #include "imaging/livescan/LiveScanConfig.h"
 #include "imaging/livescan/LiveScanPrograms.h"
 #include "imaging/livescan/PrintsSave.h"
+#include "imaging/livescan/ReaderNotices.h"
 #include "imaging/livescan/StoredPrints.h"
 #include "imaging/quality/NFIQUtil.h"
 #include "imaging/windows/ClasFundEdit.h"
@@ -79,7 +81,7 @@ class TFLiveScanPlano::Busy {
 
 TFLiveScanPlano::TFLiveScanPlano(store::Tdm& dm, TFVerDedo& viewer, widgets::TFProgreso& progress, QWidget* parent)
     : TLiveScanForm(parent), dm_(dm), prompter_(dm.prompter()), viewer_(viewer), progress_(progress),
-      folder_(dm.folder()), calidad_(std::make_unique<TFCalidad>()) {
+      folder_(dm.folder()), calidad_(std::make_unique<TFCalidad>(this)) {
   setWindowTitle("Captura de huellas con LiveScan");
   ArchivoZip = nameOf(fs::absolute(folder_ / kArchivoDedos));
   Estado.fill(quality::kEstadoSinImagen);
@@ -89,14 +91,14 @@ TFLiveScanPlano::TFLiveScanPlano(store::Tdm& dm, TFVerDedo& viewer, widgets::TFP
   archivo->addAction("&Configuración", this, &TFLiveScanPlano::Configuracion);
   archivo->addAction("&Imprimir ficha", this, &TFLiveScanPlano::ImprimirFicha);
   archivo->addAction("&Salir", this, &TFLiveScanPlano::SalirDelMenu);
-  QMenu* amputaciones = menu->addMenu("A&mputaciones");
+  amputaciones_ = menu->addMenu("A&mputaciones");
   for (int n = 1; n <= 10; ++n)
-    amputaciones->addAction(NombreDedo(n), this, [this, n] { Amputar(n); })->setObjectName(QString("amp_d%1").arg(n - 1));
+    amputaciones_->addAction(NombreDedo(n), this, [this, n] { Amputar(n); })->setObjectName(QString("amp_d%1").arg(n - 1));
 
   auto* fingers = new QGridLayout;
   for (int n = 1; n <= 10; ++n) {
     auto* s = new FingerSlot(n, this);
-    s->teclaLiberada = [this](QKeyEvent* e) { TeclaLiberada(e->key(), e->modifiers()); };
+    s->teclaPulsada = [this](QKeyEvent* e) { return teclaDeVentana(e); };
     s->ratonLiberado = [this, n] { RatonLiberado(n); };
     slots_[size_t(n - 1)] = s;
     fingers->addWidget(s, (n - 1) / 5, (n - 1) % 5);
@@ -111,6 +113,10 @@ TFLiveScanPlano::TFLiveScanPlano(store::Tdm& dm, TFVerDedo& viewer, widgets::TFP
   lblProm_->setObjectName("lblProm");
   nfiqRows->addWidget(lblHuella_);
   nfiqRows->addWidget(lblProm_);
+  // The group keeps one width whatever the grades say (a long text wraps), so that the window
+  // does not widen as fingers arrive.
+  for (QLabel* label : {lblHuella_, lblProm_}) label->setWordWrap(true);
+  nfiq->setFixedWidth(nfiq->fontMetrics().horizontalAdvance("Promedio: 9 (Error: No hay impresiones)") + 40);
 
   clasDer_ = new TClasFundEdit;
   clasDer_->setObjectName("edClasDer");
@@ -139,15 +145,18 @@ TFLiveScanPlano::TFLiveScanPlano(store::Tdm& dm, TFVerDedo& viewer, widgets::TFP
     buttons->addWidget(b);
     return b;
   };
-  addButton("&Capturar", [this] { Capturar(); });
+  capturar_ = addButton("&Capturar", [this] { Capturar(); });
   addButton("&Calidad", [this] { MostrarCalidad(); });
-  addButton("&Limpiar", [this] { Limpiar(); });
+  limpiar_ = addButton("&Limpiar", [this] { Limpiar(); });
   grabar_ = addButton("&Grabar", [this] { Grabar(); });
   addButton("&Salir", [this] { Salir(); });
 
   auto* status = new QStatusBar;
   status->setSizeGripEnabled(false);
   estado_ = new QLabel;
+  // A long message is cut at the window's edge instead of widening the window.
+  estado_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  estado_->setMinimumWidth(1);
   panelDedo_ = new QLabel;
   status->addWidget(estado_, 1);
   status->addPermanentWidget(panelDedo_);
@@ -198,7 +207,11 @@ bool TFLiveScanPlano::CapturarFicha(int pedido, int regional, bool soloLectura, 
   config_ = std::make_unique<LiveScanConfig>(dm_, folder_);
   clasDer_->setClasificacion(clasDer);
   clasIzq_->setClasificacion(clasIzq);
-  for (QWidget* w : std::initializer_list<QWidget*>{clasDer_, clasIzq_, gomaDer_, gomaIzq_}) w->setEnabled(!SoloLectura);
+  // Read-only: nothing in the window may change the request's prints or classifications.
+  for (QWidget* w : std::initializer_list<QWidget*>{clasDer_, clasIzq_, gomaDer_, gomaIzq_, capturar_, limpiar_, grabar_,
+                                                    amputaciones_})
+    w->setEnabled(!SoloLectura);
+  amputaciones_->menuAction()->setEnabled(!SoloLectura);
   ArchivoResultado.clear();
   removeFile(file(kArchivoDedos));
   for (int n = 1; n <= 10; ++n) {
@@ -233,10 +246,10 @@ bool TFLiveScanPlano::CapturarFicha(int pedido, int regional, bool soloLectura, 
   progress_.hide();
   lblHuella_->clear();
   lblProm_->clear();
-  setEstado({});
+  setEstado(SoloLectura ? QString("Ficha de solo lectura: las huellas no se pueden cambiar") : QString());
   SeleccionarDedo(1);
   cronoCaptura_.Start();
-  if (widgets::Modal::show(*this) != QDialog::Accepted) return false;
+  if (widgets::Modal::show(*this) != QDialog::Accepted || SoloLectura) return false;
   clasDer = clasDer_->Clasificacion();
   clasIzq = clasIzq_->Clasificacion();
   return true;
@@ -259,7 +272,7 @@ void TFLiveScanPlano::hideEvent(QHideEvent* event) {
 void TFLiveScanPlano::conectarLector(bool conectar) {
   if (conectar == conectado_) return;
   conectado_ = conectar;
-  TFingerScan::CapturaHabilitada = conectar;
+  TFingerScan::HabilitarCaptura(conectar);
   TFingerScan* scan = TFingerScan::instance();
   if (!scan) return;
   QObject::disconnect(avisos_);
@@ -276,6 +289,9 @@ void TFLiveScanPlano::conectarLector(bool conectar) {
   };
   scan->AfterScan = [this](std::unique_ptr<QIODevice> stream) { aceptarImagen(std::move(stream)); };
   avisos_ = connect(scan, &TFingerScan::AvisoLector, this, &TFLiveScanPlano::setEstado);
+  // A reader still held by another program (Tactora) gives no print: the clerk is told why.
+  for (const auto& reader : scan->Lectores())
+    if (reader.heldElsewhere) setEstado(textoLectorOcupado(reader.name));
 }
 
 void TFLiveScanPlano::aceptarImagen(std::unique_ptr<QIODevice> stream) {
@@ -294,7 +310,13 @@ void TFLiveScanPlano::aceptarImagen(std::unique_ptr<QIODevice> stream) {
   }
   if (!fileExists(target)) return setEstado(QString("No se pudo generar el archivo: dedo%1.bmp").arg(n));
   cargarDedo(n);
-  if (config_->AutoAvance) croAvance_.start();
+  if (config_->AutoAvance) {
+    croAvance_.start();
+    setEstado("Huella tomada: " + NombreDedo(n));
+  } else {
+    // Without automatic advance the next print replaces this one unless the clerk moves on.
+    setEstado("Huella tomada: " + NombreDedo(n) + ". Pulse la barra espaciadora para pasar al dedo siguiente");
+  }
 }
 
 void TFLiveScanPlano::cargarDedo(int dedo) {
@@ -304,6 +326,12 @@ void TFLiveScanPlano::cargarDedo(int dedo) {
   slot(dedo).setImage(image);
   mostrarEtiquetas(dedo);
   Modificada = true;
+  seguirCalidad();
+}
+
+// An open quality summary follows the fingers as they change.
+void TFLiveScanPlano::seguirCalidad() {
+  if (calidad_->isVisible()) MostrarCalidad();
 }
 
 void TFLiveScanPlano::mostrarEtiquetas(int dedo) {
@@ -329,17 +357,47 @@ void TFLiveScanPlano::SeleccionarDedo(int dedo) {
 void TFLiveScanPlano::avanzar() {
   croAvance_.stop();
   if (Dedo > 9) grabar_->setFocus();
-  else TeclaLiberada(Qt::Key_Space, Qt::NoModifier);
+  else TeclaPulsada(Qt::Key_Space, Qt::NoModifier);
 }
 
-void TFLiveScanPlano::TeclaLiberada(int key, Qt::KeyboardModifiers modifiers) {
+void TFLiveScanPlano::TeclaPulsada(int key, Qt::KeyboardModifiers modifiers) {
   const bool shift = modifiers & Qt::ShiftModifier;
   if (key == Qt::Key_Space || (key == Qt::Key_Tab && !shift)) SeleccionarDedo(Dedo % 10 + 1);
   else if (key == Qt::Key_Backtab || (key == Qt::Key_Tab && shift)) SeleccionarDedo(Dedo == 1 ? 10 : Dedo - 1);
   else if (key == Qt::Key_Return || key == Qt::Key_Enter) capturarDedo();
 }
 
-void TFLiveScanPlano::keyReleaseEvent(QKeyEvent* event) { TeclaLiberada(event->key(), event->modifiers()); }
+// The window's own keys, taken on the key's press (a held key's repeats are swallowed, so
+// that one press moves one finger); false for any other key.
+bool TFLiveScanPlano::teclaDeVentana(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!event->isAutoRepeat()) TeclaPulsada(event->key(), event->modifiers());
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A focused button takes Enter as Space (it presses that button, once); the window's keys act
+// only while the focus is on a slot or on no control at all.
+void TFLiveScanPlano::keyPressEvent(QKeyEvent* event) {
+  QWidget* focus = focusWidget();
+  if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      if (!event->isAutoRepeat() && button->isEnabled()) button->click();
+      return;
+    }
+  } else if ((!focus || focus == this || qobject_cast<FingerSlot*>(focus)) && teclaDeVentana(event)) {
+    return;
+  }
+  if (event->isAutoRepeat() && event->key() == Qt::Key_Escape) return;
+  TLiveScanForm::keyPressEvent(event);
+}
 
 void TFLiveScanPlano::RatonLiberado(int dedo) {
   cronoRaton_.Stop();
@@ -367,6 +425,7 @@ void TFLiveScanPlano::dobleClickDedo() {
 }
 
 void TFLiveScanPlano::capturarDedo() {
+  if (SoloLectura) return;
   Busy busy(*this);
   const int n = Dedo;
   removeFile(liveScanFile("huella.bmp"));
@@ -380,6 +439,7 @@ void TFLiveScanPlano::capturarDedo() {
 // The images an earlier run left in the live-scan folder belong to another capture, maybe
 // another person's: they go before the program runs, so that only what it leaves is taken.
 void TFLiveScanPlano::Capturar() {
+  if (SoloLectura || !ExisteProgramaLiveScan(prompter_, config_->ProgramaLiveScan())) return;
   Busy busy(*this);
   removeFile(liveScanFile("huella.bmp"));
   for (int n = 1; n <= 10; ++n) removeFile(liveScanFile(dedoBmp(n)));
@@ -396,6 +456,7 @@ void TFLiveScanPlano::Capturar() {
 }
 
 void TFLiveScanPlano::Amputar(int dedo) {
+  if (SoloLectura) return;
   const fs::path amputado = file(kAmputatedFile);
   if (!fileExists(amputado)) {
     prompter_.show("Error", "Falta el archivo \"Amputado.BMP\"", PromptButtons::Ok);
@@ -406,11 +467,13 @@ void TFLiveScanPlano::Amputar(int dedo) {
   copyOver(amputado, folder_ / pathOf(dedoBmp(dedo)));
   slot(dedo).setImage(QImage(nameOf(file(dedoBmp(dedo)))));
   Modificada = true;
+  seguirCalidad();
 }
 
 void TFLiveScanPlano::MostrarCalidad() { calidad_->MostrarCalidad("Calidad de la huella", Estado, Calidad); }
 
 void TFLiveScanPlano::Limpiar() {
+  if (SoloLectura) return;
   Estado.fill(quality::kEstadoSinImagen);
   Calidad.fill(0);
   for (int n = 1; n <= 10; ++n) {
@@ -421,10 +484,17 @@ void TFLiveScanPlano::Limpiar() {
   SeleccionarDedo(1);
   setEstado("OK");
   cronoCaptura_.Start();
+  seguirCalidad();
 }
 
 bool TFLiveScanPlano::Grabar() {
+  if (SoloLectura) return false;
   Busy busy(*this);
+  const Bmp2wsqSearch converter = findBmp2wsq(nameOf(folder_));
+  if (converter.program.isEmpty()) {
+    setEstado(bmp2wsqMissing(converter.searched));
+    return false;
+  }
   if (PromedioNFIQ() > 3 &&
       prompter_.show("Atención", "La ficha del trámite es de baja calidad\r¿Desea volver a tomar las impresiones?",
                      PromptButtons::YesNo) == PromptAnswer::Yes)
@@ -432,7 +502,7 @@ bool TFLiveScanPlano::Grabar() {
   progress_.setWindowTitle("Grabando la ficha...");
   progress_.Bar().setValue(1);
   progress_.show();
-  const GrabacionDedos saved = GrabarDedos(folder_, bmp2wsqProgram(nameOf(folder_)), [this](int n, const QString& text) {
+  const GrabacionDedos saved = GrabarDedos(folder_, converter.program, [this](int n, const QString& text) {
     progress_.Bar().setValue(n);
     setEstado(text);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -457,7 +527,7 @@ void TFLiveScanPlano::SalirDelMenu() { TLiveScanForm::reject(); }
 // Closing with unsaved fingers asks first. A save the clerk asked for that does not go
 // through keeps the window open with its status line, so that no finger is lost with it.
 void TFLiveScanPlano::reject() {
-  if (!Modificada) return TLiveScanForm::reject();
+  if (!Modificada || SoloLectura) return TLiveScanForm::reject();
   if (prompter_.show("Advertencia", "La huella ha sido modificada. ¿Desea guardarla?", PromptButtons::YesNo) !=
       PromptAnswer::Yes)
     return TLiveScanForm::reject();

@@ -19,6 +19,7 @@
 
 class QIODevice;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QToolButton;
 
@@ -73,7 +74,7 @@ class TFLiveScanPlano : public TLiveScanForm {
   std::array<int, 10> Calidad{};  // finger N at N - 1
   std::array<int, 10> Estado{};
   bool Modificada = false;
-  bool SoloLectura = false;
+  bool SoloLectura = false;  // nothing may change the request's prints: no image, program, amputation or save
   bool Oficial = false;
   int Pedido = 0, Regional = 0;
   QString ArchivoZip;
@@ -91,7 +92,7 @@ class TFLiveScanPlano : public TLiveScanForm {
   void Amputar(int dedo);
   void ImprimirFicha();
   void Configuracion();
-  void TeclaLiberada(int key, Qt::KeyboardModifiers modifiers);
+  void TeclaPulsada(int key, Qt::KeyboardModifiers modifiers);
   void RatonLiberado(int dedo);
 
   FingerSlot& slot(int dedo) { return *slots_[size_t(dedo - 1)]; }
@@ -109,7 +110,7 @@ class TFLiveScanPlano : public TLiveScanForm {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
   void done(int result) override;
 
@@ -125,6 +126,8 @@ class TFLiveScanPlano : public TLiveScanForm {
   void clickDedo(int dedo);
   void dobleClickDedo();
   void capturarDedo();
+  bool teclaDeVentana(QKeyEvent* event);
+  void seguirCalidad();
   void conectarLector(bool conectar);
 
   store::Tdm& dm_;
@@ -137,7 +140,8 @@ class TFLiveScanPlano : public TLiveScanForm {
   QLabel *lblPedido_, *lblHuella_, *lblProm_, *estado_, *panelDedo_;
   TClasFundEdit *clasDer_, *clasIzq_;
   QToolButton *gomaDer_, *gomaIzq_;
-  QPushButton* grabar_;
+  QPushButton *capturar_, *limpiar_, *grabar_;
+  QMenu* amputaciones_;
   std::unique_ptr<TFCalidad> calidad_;
   QTimer croAvance_;
   TCrono cronoRaton_, cronoCaptura_;

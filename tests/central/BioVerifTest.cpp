@@ -133,25 +133,27 @@ TEST_F(BioVerifTest, PrintOnTheReaderIsVerifiedFlippedOnlyWhileTheWindowIsActive
   enrol("mperez", 5, flippedVertically(print));
   window->edAppID().setText("mperez");
 
-  // Another window active: the reader's image goes nowhere.
+  // Before it is shown, and with another window active, the reader does not even capture
+  // (it would only heat up): its image goes nowhere.
+  EXPECT_EQ(window->Estado(), "Escriba su usuario y apoye el dedo en el lector");
   QWidget other;
   window->show();
   activate(other);
-  EXPECT_FALSE(TFingerScan::CapturaHabilitada);
-  ASSERT_EQ(test::pressFinger(print), QString());
-  QTest::qWait(1500);
+  EXPECT_FALSE(TFingerScan::CapturaHabilitada());
+  ASSERT_TRUE(test::spinUntil([] { return TFingerScan::instance()->LectoresCapturando() == 0; }));
   EXPECT_TRUE(verifications().empty());
   EXPECT_TRUE(window->Imagen().isNull());
 
   activate(*window);
-  EXPECT_TRUE(TFingerScan::CapturaHabilitada);
+  EXPECT_TRUE(TFingerScan::CapturaHabilitada());
+  ASSERT_TRUE(test::spinUntil([] { return TFingerScan::instance()->LectoresCapturando() == 1; }));
   ASSERT_EQ(test::pressFinger(print), QString());
   ASSERT_TRUE(test::spinUntil([&] { return window->result() == QDialog::Accepted; }, 20000)) << window->Estado().toStdString();
   EXPECT_EQ(window->VerifID, 5);
-  EXPECT_TRUE(window->Estado().startsWith("Resultado: 5 - Tiempo: ")) << window->Estado().toStdString();
+  EXPECT_TRUE(window->Estado().startsWith("Resultado: 5 (Identidad verificada) - Tiempo: ")) << window->Estado().toStdString();
   EXPECT_TRUE(window->Estado().endsWith(" ms."));
   EXPECT_FALSE(window->isVisible());
-  EXPECT_FALSE(TFingerScan::CapturaHabilitada) << "a closed window keeps no hold of the reader";
+  EXPECT_FALSE(TFingerScan::CapturaHabilitada()) << "a closed window keeps no hold of the reader";
   EXPECT_TRUE(shown().empty());
 
   const std::vector<QJsonObject> calls = verifications();
@@ -211,7 +213,9 @@ TEST_F(BioVerifTest, OnlyAVerifiedIdentifierClosesTheWindowAndEveryFailureEndsIn
       EXPECT_TRUE(QString::fromStdString(shown()[0]).startsWith(failure + c.message)) << c.what << ": " << shown()[0];
     } else {
       EXPECT_TRUE(shown().empty()) << c.what << ": " << (shown().empty() ? "" : shown()[0]);
-      EXPECT_EQ(window->Estado().section(" - ", 0, 0), QString("Resultado: %1").arg(c.verifId)) << c.what;
+      EXPECT_EQ(window->Estado().section(" - ", 0, 0),
+                QString("Resultado: %1 (%2)").arg(c.verifId).arg(c.verifId > 0 ? "Identidad verificada" : "Identidad no verificada"))
+          << c.what;
     }
     EXPECT_TRUE(window->CapturarButton().isEnabled()) << c.what;
   }

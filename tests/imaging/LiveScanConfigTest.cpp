@@ -177,6 +177,21 @@ TEST_F(LiveScanConfigTest, ASaveThatCannotWriteLiveScanIniLeavesTheSettingsTable
   window->Cancelar().click();
 }
 
+// Another folder typed in "Path LiveScan:" offers its definitions at once, without a restart.
+TEST_F(LiveScanConfigTest, AnotherFolderOffersItsOwnDefinitionsAtOnce) {
+  writeFile(liveScanFolder() / "Demo.INI", "[Config]\r\nTitulo=Lector Demo\r\n");
+  fs::create_directories(install.folder / "Otros");
+  writeFile(install.folder / "Otros" / "Uno.INI", "[Config]\r\nTitulo=Lector Uno\r\n");
+  writeFile(install.folder / "Otros" / "Dos.INI", "[Config]\r\nTitulo=Lector Dos\r\n");
+  open();
+  window->show();
+  EXPECT_EQ(titles(window->LiveScanExterno()), "Lector Demo");
+  window->PathLiveScan().setText(folderText("Otros"));
+  Q_EMIT window->PathLiveScan().editingFinished();
+  EXPECT_EQ(titles(window->LiveScanExterno()), "Lector Dos|Lector Uno");
+  window->Cancelar().click();
+}
+
 TEST_F(LiveScanConfigTest, AProgramThatCannotRunIsReportedByItsPath) {
   const fs::path folder = liveScanFolder();
   writeFile(folder / "Demo.INI", "[Config]\r\nTitulo=Lector Demo\r\nExeCaptura=falta.sh\r\nExeConfig=config.txt\r\n");
@@ -187,10 +202,11 @@ TEST_F(LiveScanConfigTest, AProgramThatCannotRunIsReportedByItsPath) {
     const char* button;
     QString message;
   } cases[] = {
-      // Without a definition the program's path is the folder alone.
-      {false, "Captura", "ORQ - Regional: Error: no existe el programa \"" + base + "\""},
+      // Without a definition, or with one that names no such program, the clerk is told so
+      // (not that the live-scan folder is a missing program).
+      {false, "Captura", "ORQ - Regional: Error: no hay un programa externo elegido en \"Programa Externo:\""},
       {true, "Captura", "ORQ - Regional: Error: no existe el programa \"" + base + "falta.sh\""},
-      {true, "LiveScan", "ORQ - Regional: Error: no existe el programa \"" + base + "\""},
+      {true, "LiveScan", "ORQ - Regional: Error: la definición \"Lector Demo\" no nombra el programa ExeLiveScan"},
       {true, "Configurar", "ORQ - Regional: Error: no se pudo ejecutar el programa \"" + base + "config.txt\""},
   };
   open();

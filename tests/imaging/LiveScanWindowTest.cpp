@@ -2,11 +2,15 @@
 // from the device layer fill the slots (flipped as set, advancing by themselves), "&Grabar"
 // hands dedos.zip to the request as edit.zip and the save stores it as the request's z file;
 // images that arrive with no window or on a read-only request change nothing; a stored
-// archive that is incomplete keeps the window closed; the device's outside programs (scripts
-// of ours) fill the slots they leave images for; keyboard, mouse, amputations, closing and
-// the printed card.
+// archive that is incomplete keeps the window closed; an answered request's prints cannot
+// change; the demo's set-up saves with the converter the build made; the device's outside
+// programs (scripts of ours) fill the slots they leave images for; keyboard (on press, Enter
+// on a focused button), mouse, amputations, closing, the status line, the quality summary
+// beside the modal window, and the printed card.
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTest>
@@ -35,6 +39,7 @@ namespace orq::requests::test {
 namespace {
 
 namespace fs = std::filesystem;
+using imaging::TFCalidad;
 using imaging::TFLiveScanPlano;
 using orq::test::testFinger;
 
@@ -101,7 +106,7 @@ TEST_F(LiveScanWindow, TenPrintsOnTheReaderBecomeTheRequestsArchiveFlippedAsSet)
     dm.SetAmb("flip_hor", flips.horizontal ? "S" : "N");
     QString saveLine;
     capture([&](TFLiveScanPlano& window) {
-      EXPECT_TRUE(imaging::TFingerScan::CapturaHabilitada);
+      EXPECT_TRUE(imaging::TFingerScan::CapturaHabilitada());
       EXPECT_EQ(window.lblPedido().text(), "Pedido: 1520 - Regional: 12");
       // From the second capture on, the window opens with the request's stored prints.
       const bool stored = fs::exists(file(dm.RequestFileName("z").toStdString()));
@@ -118,7 +123,7 @@ TEST_F(LiveScanWindow, TenPrintsOnTheReaderBecomeTheRequestsArchiveFlippedAsSet)
       EXPECT_TRUE(window.Grabar());
       saveLine = window.estado();
     });
-    EXPECT_FALSE(imaging::TFingerScan::CapturaHabilitada);
+    EXPECT_FALSE(imaging::TFingerScan::CapturaHabilitada());
     EXPECT_TRUE(QRegularExpression("^Ficha grabada exitosamente! - Total: \\d+ seg\\.$").match(saveLine).hasMatch())
         << saveLine.toStdString();
     for (int n = 1; n <= 10; ++n) EXPECT_FALSE(fs::exists(file("dedo" + std::to_string(n) + ".bmp")));
@@ -146,6 +151,33 @@ TEST_F(LiveScanWindow, TenPrintsOnTheReaderBecomeTheRequestsArchiveFlippedAsSet)
   }
 }
 
+// The demo's own set-up: an installation as `orqdb install` makes it, automatic advance on,
+// the programs where the build puts them (no converter in the program folder: the capture
+// finds the build tree's). Ten fingers pressed on the reader, then Enter on "&Grabar", where
+// the focus went after the last finger, saves them.
+class DemoLiveScan : public LiveScanWindow {
+ protected:
+  void SetUp() override {
+    LiveScanWindow::SetUp();
+    fs::remove(install.folder / "bmp2wsq");
+    dm.SetAmb("AutoAvance", "S");
+  }
+};
+
+TEST_F(DemoLiveScan, TenFingersOnTheReaderAreSavedByEnterOnGrabar) {
+  EXPECT_EQ(fs::canonical(findBmp2wsq(nameOf(install.folder.path())).program.toStdString()), fs::canonical(BMP2WSQ_PATH));
+  capture([&](TFLiveScanPlano& window) {
+    for (int n = 1; n <= 10; ++n) pressOnReader(window, n);
+    ASSERT_EQ(window.focusWidget(), &window.btGrabar());
+    QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible()) << window.estado().toStdString();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+  });
+  EXPECT_TRUE(shown().empty()) << shown().front();
+  ASSERT_EQ(dm.ped->state(), store::DataSetState::Edit);
+  EXPECT_EQ(orq::test::unzipNames(file("edit.zip")), orq::test::tenWsqNames());
+}
+
 TEST_F(LiveScanWindow, ImagesWithNoWindowShownOrOnAReadOnlyRequestChangeNothing) {
   press(1);
   EXPECT_FALSE(fileExists(file("dedo1.bmp")));
@@ -163,7 +195,7 @@ TEST_F(LiveScanWindow, ImagesWithNoWindowShownOrOnAReadOnlyRequestChangeNothing)
       pressedWhileBusy = QApplication::overrideCursor() != nullptr;
       press(1);
     });
-    window.TeclaLiberada(Qt::Key_Return, Qt::NoModifier);
+    window.TeclaPulsada(Qt::Key_Return, Qt::NoModifier);
     EXPECT_TRUE(pressedWhileBusy);
     EXPECT_TRUE(window.slot(1).empty());
     EXPECT_FALSE(fileExists(file("dedo1.bmp")));
@@ -187,6 +219,60 @@ TEST_F(LiveScanWindow, ImagesWithNoWindowShownOrOnAReadOnlyRequestChangeNothing)
   });
   EXPECT_EQ(opened, (std::vector<std::string>{"Captura de huellas con LiveScan", "Captura de huellas con LiveScan"}));
   EXPECT_TRUE(shown().empty()) << shown().front();
+}
+
+// An answered request (state C) opens read-only with its stored prints: nothing in the window
+// can change them, no question is asked on leaving, and neither the request nor its archive
+// changes.
+TEST_F(LiveScanWindow, AnAnsweredRequestsPrintsCannotBeChangedInTheCaptureWindow) {
+  installFingerImages(install.folder.path());
+  capture([&](TFLiveScanPlano& window) {
+    for (int n = 1; n <= 10; ++n) {
+      window.SeleccionarDedo(n);
+      press(n);
+    }
+    EXPECT_TRUE(window.Grabar());
+  });
+  save(windows.Ped->Navigator());
+  const fs::path stored = file(dm.RequestFileName("z").toStdString());
+  const std::string before = orq::test::readFile(stored);
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(dm.ped->locate({"C_PED"}, {1520}));
+  dm.ped->edit();
+  (*dm.ped)["C_EST"].setValue("C");
+  dm.PostPermitted = true;
+  dm.ped->post();
+  dm.PostPermitted = false;
+  shown().clear();
+
+  capture([&](TFLiveScanPlano& window) {
+    ASSERT_TRUE(window.SoloLectura);
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+      if (button->text() != "&Calidad" && button->text() != "&Salir") {
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+      }
+    }
+    for (QMenu* menu : window.findChildren<QMenu*>()) {
+      if (menu->title() == "A&mputaciones") {
+        EXPECT_FALSE(menu->menuAction()->isEnabled());
+      }
+    }
+    const qint64 fifth = window.slot(5).image().cacheKey();
+    window.Amputar(5);
+    window.Limpiar();
+    window.TeclaPulsada(Qt::Key_Return, Qt::NoModifier);
+    press(5);
+    EXPECT_EQ(window.slot(5).image().cacheKey(), fifth);
+    EXPECT_EQ(window.Estado[4], 0);
+    EXPECT_FALSE(window.Modificada);
+    EXPECT_FALSE(window.Grabar());
+    window.Salir();
+    EXPECT_FALSE(window.isVisible());
+  });
+  EXPECT_TRUE(shown().empty()) << shown().front();
+  EXPECT_EQ(dm.ped->state(), store::DataSetState::Browse);
+  EXPECT_FALSE(fs::exists(file("edit.zip")));
+  EXPECT_EQ(orq::test::readFile(stored), before);
 }
 
 TEST_F(LiveScanWindow, AStoredArchiveThatIsIncompleteOrHostileKeepsTheWindowClosed) {
@@ -259,19 +345,29 @@ TEST_F(LiveScanPrograms, WhatTheProgramsLeaveFillsTheSlotsAndNothingElseChanges)
     EXPECT_EQ(window.Dedo, 10);
     window.SeleccionarDedo(2);
     fs::remove(liveScan / "dedo2.bmp");
-    window.TeclaLiberada(Qt::Key_Return, Qt::NoModifier);
+    window.TeclaPulsada(Qt::Key_Return, Qt::NoModifier);
     EXPECT_EQ(orq::test::readFile(liveScan / "argumento.txt"), "Indice Derecho\n");
     EXPECT_GT(orq::test::psnr(testFinger(3).pixels, orq::test::bmpPixels(file("dedo2.bmp"))), 40);
     window.SalirDelMenu();
   });
   EXPECT_TRUE(shown().empty()) << shown().front();
 
+  // A missing program is told and nothing else happens: the images in the live-scan folder
+  // stay where they are.
+  define("falta.sh", "falta.sh");
+  opened.clear();
+  capture([&](TFLiveScanPlano& window) { window.Capturar(); });
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0], "ORQ - Regional: Error: no existe el programa \"" + (liveScan / "falta.sh").string() + "\"");
+  EXPECT_TRUE(fs::exists(liveScan / "dedo1.bmp"));
+  shown().clear();
+
   // The first program's images are still in the live-scan folder: they are not this run's.
   define("nada.sh", "falta.sh");
   opened.clear();
   capture([&](TFLiveScanPlano& window) {
     window.Capturar();
-    window.TeclaLiberada(Qt::Key_Return, Qt::NoModifier);
+    window.TeclaPulsada(Qt::Key_Return, Qt::NoModifier);
     for (int n = 1; n <= 10; ++n) EXPECT_TRUE(window.slot(n).empty()) << n;
     EXPECT_FALSE(window.Modificada);
   });
@@ -290,6 +386,23 @@ TEST_F(LiveScanWindow, KeysMouseAmputationsAndClosingFollowTheClerk) {
     EXPECT_EQ(window.Dedo, 1);
     QTest::keyClick(&window.slot(1), Qt::Key_Tab);
     EXPECT_EQ(window.Dedo, 2);
+    // A held key acts once: its repeats, and a release alone, move nothing.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+    QApplication::sendEvent(&window.slot(2), &repeat);
+    QTest::keyRelease(&window.slot(2), Qt::Key_Space);
+    EXPECT_EQ(window.Dedo, 2);
+    // Enter on a focused button presses that button, and only that.
+    QPushButton* quality = nullptr;
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+      if (button->text() == "&Calidad") quality = button;
+    ASSERT_NE(quality, nullptr);
+    quality->setFocus();
+    QTest::keyClick(quality, Qt::Key_Return);
+    EXPECT_TRUE(window.calidad().isVisible());
+    EXPECT_TRUE(shown().empty()) << shown().front();
+    EXPECT_EQ(window.Dedo, 2);
+    window.calidad().hide();
+    window.slot(2).setFocus();
 
     // Amputation: without the picture a message; with it the slot fills, ungraded.
     removeFile(file(kAmputatedFile));
@@ -350,6 +463,62 @@ TEST_F(LiveScanWindow, KeysMouseAmputationsAndClosingFollowTheClerk) {
   });
   EXPECT_EQ(dm.ped->state(), store::DataSetState::Browse);
   EXPECT_FALSE(fs::exists(file("edit.zip")));
+}
+
+// What the clerk reads: an accepted finger replaces an older error in the status line and,
+// without automatic advance, says how to move on; a long line does not widen the window;
+// the quality summary follows the arriving fingers and, with the capture window modal as in
+// the program, still takes the mouse.
+TEST_F(LiveScanWindow, TheClerkIsToldWhatHappensAndTheQualitySummaryWorksBesideTheWindow) {
+  dm.SetAmb("AutoAvance", "N");
+  capture([&](TFLiveScanPlano& window) {
+    window.hide();
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int width = window.width();
+    Q_EMIT imaging::TFingerScan::instance()->AvisoLector(
+        "No se encontraron crestas en la huella: apoye el dedo otra vez, con un texto que sigue largo y largo para "
+        "ver si la ventana se ensancha con cada mensaje que recibe en la barra de estado");
+    QApplication::processEvents();
+    EXPECT_EQ(window.width(), width);
+
+    press(1);
+    EXPECT_EQ(window.estado(), "Huella tomada: Pulgar Derecho. Pulse la barra espaciadora para pasar al dedo siguiente");
+    EXPECT_EQ(window.Dedo, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(window.width(), width);
+
+    window.MostrarCalidad();
+    TFCalidad& summary = window.calidad();
+    ASSERT_TRUE(summary.isVisible());
+    window.SeleccionarDedo(2);
+    press(2);
+    const QString second = QString::fromUtf8("Indice Derecho = ") + orq::quality::TextoCalidad(window.Estado[1], window.Calidad[1]);
+    EXPECT_TRUE(summary.texto().toPlainText().contains(second)) << summary.texto().toPlainText().toStdString();
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&summary));
+    int pressesOnSummary = 0;
+    struct Counter : QObject {
+      QWidget* window;
+      int* count;
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window)
+          ++*count;
+        return false;
+      }
+    } counter;
+    counter.window = &summary;
+    counter.count = &pressesOnSummary;
+    qApp->installEventFilter(&counter);
+    QTest::mouseClick(summary.windowHandle(), Qt::LeftButton, {}, summary.texto().geometry().center());
+    qApp->removeEventFilter(&counter);
+    EXPECT_GT(pressesOnSummary, 0) << "the modal capture window blocks the summary";
+    summary.close();
+    EXPECT_FALSE(summary.isVisible());
+    window.SalirDelMenu();
+  });
 }
 
 TEST_F(LiveScanWindow, TheCardOfTenGradedFingersIsPreviewedAndItsPictureTakenForTheReadme) {

@@ -117,11 +117,30 @@ TEST_F(Converter, ConvertirAWSQReportsWhatWentWrong) {
   EXPECT_FALSE(fs::exists(folder / "dedo5.wsq"));  // the old one went before the failed run
 }
 
-TEST_F(Converter, TheConverterIsLookedForInTheProgramFolderFirst) {
-  writeFile(folder / "BMP2WSQ", "");
-  EXPECT_EQ(bmp2wsqProgram(nameOf(folder.path())), nameOf(folder / "BMP2WSQ"));
-  test::TempFolder empty;
-  EXPECT_TRUE(bmp2wsqProgram(nameOf(empty.path())).endsWith("/bmp2wsq"));
+// The converter is looked for in the program folder (any case), beside the program, in the
+// build tree's tools folder and where the package installs it; when it is nowhere, every
+// place looked at is named.
+TEST_F(Converter, TheConverterIsFoundWhereTheBuildOrAnInstallationPutsIt) {
+  test::TempFolder build;
+  fs::create_directories(build / "app");
+  fs::create_directories(build / "tools" / "bmp2wsq");
+  const QString app = nameOf(build / "app");
+  const QStringList expected{nameOf(fs::absolute(folder / "bmp2wsq")), nameOf(build / "app" / "bmp2wsq"),
+                             nameOf(build / "tools" / "bmp2wsq" / "bmp2wsq"), "/usr/lib/orq-regional/bmp2wsq",
+                             "/usr/bin/bmp2wsq"};
+  const Bmp2wsqSearch none = findBmp2wsq(nameOf(folder.path()), app);
+  EXPECT_EQ(none.searched, expected);
+  ASSERT_TRUE(none.program.isEmpty()) << "a converter is installed system-wide: " << none.program.toStdString();
+  EXPECT_EQ(bmp2wsqMissing(none.searched), "ERROR: No se encontró el conversor bmp2wsq; se buscó en: " + expected.join(", "));
+
+  // A file that is not a program is passed over; then the build tree's, beside the program's
+  // and the program folder's win, each over the ones after it.
+  writeFile(build / "tools" / "bmp2wsq" / "bmp2wsq", "not a program");
+  EXPECT_TRUE(findBmp2wsq(nameOf(folder.path()), app).program.isEmpty());
+  for (const fs::path& place : {build / "tools" / "bmp2wsq" / "bmp2wsq", build / "app" / "bmp2wsq", folder / "BMP2WSQ"}) {
+    fs::copy_file(BMP2WSQ_PATH, place, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(findBmp2wsq(nameOf(folder.path()), app).program, nameOf(fs::absolute(place)));
+  }
 }
 
 // The two programs from the command line: round trip, and clear failures.

@@ -89,9 +89,10 @@ add_dependencies(livescan_capture_tests bmp2wsq orqdb)
 gtest_discover_tests(livescan_capture_tests)
 
 # The live-scan capture window with the request windows, libfprint's virtual reader and the
-# converter.
+# converter; Tactora's readers' panel on the same reader.
 add_executable(livescan_windows_tests
   ${CMAKE_CURRENT_LIST_DIR}/LiveScanWindowTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReaderPanelTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/VirtualReaderTestMain.cpp
 )
 target_link_libraries(livescan_windows_tests orq_request_windows orq_install orq_fingerpress orq_test_support

@@ -1,17 +1,24 @@
-// The live-scan device layer: images through libfprint's real virtual image reader (the
-// capture-enabled flag, retries, a throwing handler, ten in a row, stopping with a capture
-// pending), the image callback itself (resolution from ScannerConfig.CFG, images it must
-// drop, missing handlers), and what fingerpress refuses or reads.
+// The live-scan device layer: images through libfprint's real virtual image reader (capture
+// only while the capture-enabled flag is set, retries, a throwing handler, ten in a row,
+// stopping with a capture pending, a reader unplugged and plugged in again, a reader another
+// program holds), the image callback itself (resolution from ScannerConfig.CFG, images it
+// must drop, missing handlers), the too-hot notice, and what fingerpress refuses or reads.
+#include <fprint.h>
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
 #include "imaging/fingers/BitmapUtil.h"
 #include "imaging/livescan/FingerScan.h"
+#include "imaging/livescan/LibfprintReaders.h"
+#include "imaging/livescan/ReaderNotices.h"
 #include "tests/imaging/FingerFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualReader.h"
@@ -57,7 +64,7 @@ class LiveScanRun : public ::testing::Test {
   }
   void TearDown() override {
     run_.reset();
-    TFingerScan::CapturaHabilitada = false;
+    TFingerScan::HabilitarCaptura(false);
     QDir::setCurrent(previous_);
   }
   TFingerScan& start() {
@@ -74,17 +81,27 @@ class LiveScanRun : public ::testing::Test {
   Received received_;
 };
 
-TEST_F(LiveScanRun, PrintArrivesAsSentOnlyWhileCaptureIsEnabled) {
+// With the flag clear no reader captures (a reader waiting for a finger heats up, and
+// libfprint stops it after a few minutes of that): a finger put on it waits unread. Setting
+// the flag starts the capture, which takes it; clearing it cancels the capture again.
+TEST_F(LiveScanRun, ReadersCaptureOnlyWhileCaptureIsEnabledAndPrintsArriveAsSent) {
   TFingerScan& scan = start();
   const FingerImage print = fixturePrint();
-  // With the flag clear a print is dropped; the blank image's retry notice, which comes after
-  // it, shows that its capture is over.
-  TFingerScan::CapturaHabilitada = false;
-  ASSERT_EQ(test::pressFinger(fingerpress::syntheticFinger(1)), QString());
-  ASSERT_EQ(test::pressFinger(FingerImage{300, 300, std::vector<uint8_t>(300 * 300, 0xFF)}), QString());
-  ASSERT_TRUE(test::spinUntil([&] { return !received_.notices.empty(); }));
-  TFingerScan::CapturaHabilitada = true;
-  ASSERT_EQ(test::pressFinger(print), QString());
+  ASSERT_TRUE(test::spinUntil([] { return QFileInfo(test::virtualReaderSocket()).exists(); }));
+  ASSERT_TRUE(test::spinUntil([&] {
+    const auto readers = scan.Lectores();
+    return readers.size() == 1 && readers[0].estado == "Listo";
+  })) << (scan.Lectores().empty() ? "no reader" : scan.Lectores()[0].estado.toStdString());
+  EXPECT_EQ(scan.LectoresCapturando(), 0);
+  auto pressed = fingerpress::pressFingerInBackground(test::virtualReaderSocket(), print);
+  test::spinUntil([] { return false; }, 300);
+  EXPECT_NE(pressed.wait_for(std::chrono::seconds(0)), std::future_status::ready) << "taken with nobody capturing";
+
+  TFingerScan::HabilitarCaptura(true);
+  EXPECT_EQ(scan.LectoresCapturando(), 1);
+  EXPECT_EQ(scan.Lectores()[0].estado, "Esperando un dedo");
+  ASSERT_TRUE(test::spinUntil([&] { return pressed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  EXPECT_EQ(pressed.get(), QString());
   ASSERT_TRUE(test::spinUntil([&] { return !received_.images.empty(); }));
   ASSERT_EQ(received_.images.size(), 1u);
   const QImage& image = received_.images.front();
@@ -93,11 +110,16 @@ TEST_F(LiveScanRun, PrintArrivesAsSentOnlyWhileCaptureIsEnabled) {
   EXPECT_EQ(greyOf(image), print.pixels);
   EXPECT_EQ(scan.Resolucion, 500);
   EXPECT_TRUE(scan.ScannerId.startsWith("virtual_image")) << scan.ScannerId.toStdString();
+
+  TFingerScan::HabilitarCaptura(false);
+  ASSERT_TRUE(test::spinUntil([&] { return scan.LectoresCapturando() == 0; }));
+  EXPECT_EQ(scan.Lectores()[0].estado, "Listo");
+  EXPECT_TRUE(received_.notices.isEmpty()) << received_.notices.join("; ").toStdString();
 }
 
 TEST_F(LiveScanRun, TenFingersInARowArriveOneByOneInOrder) {
   start();
-  TFingerScan::CapturaHabilitada = true;
+  TFingerScan::HabilitarCaptura(true);
   std::vector<FingerImage> sent;
   for (int n = 0; n < 10; ++n) {
     sent.push_back(fingerpress::syntheticFinger(n));
@@ -111,7 +133,7 @@ TEST_F(LiveScanRun, TenFingersInARowArriveOneByOneInOrder) {
 
 TEST_F(LiveScanRun, BlankImageIsReportedInSpanishAndCapturingGoesOn) {
   start();
-  TFingerScan::CapturaHabilitada = true;
+  TFingerScan::HabilitarCaptura(true);
   ASSERT_EQ(test::pressFinger(FingerImage{400, 400, std::vector<uint8_t>(400 * 400, 0xF0)}), QString());
   ASSERT_TRUE(test::spinUntil([&] { return !received_.notices.empty(); }));
   EXPECT_TRUE(received_.images.empty());
@@ -122,7 +144,7 @@ TEST_F(LiveScanRun, BlankImageIsReportedInSpanishAndCapturingGoesOn) {
 
 TEST_F(LiveScanRun, HandlerThatThrowsIsReportedAndCapturingGoesOn) {
   TFingerScan& scan = start();
-  TFingerScan::CapturaHabilitada = true;
+  TFingerScan::HabilitarCaptura(true);
   auto keep = scan.AfterScan;
   scan.AfterScan = [&](std::unique_ptr<QIODevice>) {
     scan.AfterScan = keep;
@@ -138,7 +160,7 @@ TEST_F(LiveScanRun, HandlerThatThrowsIsReportedAndCapturingGoesOn) {
 TEST_F(LiveScanRun, ConfiguredResolutionOfTheReaderHalvesItsImages) {
   // The reader's identity is learnt from a first image, then written to the configuration.
   start();
-  TFingerScan::CapturaHabilitada = true;
+  TFingerScan::HabilitarCaptura(true);
   ASSERT_EQ(test::pressFinger(fixturePrint()), QString());
   ASSERT_TRUE(test::spinUntil([&] { return !received_.images.empty(); }));
   const QString readerId = TFingerScan::instance()->ScannerId;
@@ -147,7 +169,7 @@ TEST_F(LiveScanRun, ConfiguredResolutionOfTheReaderHalvesItsImages) {
   test::writeFile(folder_ / "ScannerConfig.CFG", "otro:1=700\r\n" + readerId.toStdString() + "=1000\r\n");
   TFingerScan& scan = start();
   EXPECT_EQ(scan.ConfigEscaneres, (QStringList{"otro:1=700", readerId + "=1000"}));
-  TFingerScan::CapturaHabilitada = true;
+  TFingerScan::HabilitarCaptura(true);
   ASSERT_EQ(test::pressFinger(fixturePrint()), QString());
   ASSERT_TRUE(test::spinUntil([&] { return !received_.images.empty(); }));
   EXPECT_EQ(scan.Resolucion, 1000);
@@ -165,6 +187,89 @@ TEST_F(LiveScanRun, StopsCleanlyWhileOpeningAndWithACapturePending) {
   EXPECT_EQ(TFingerScan::instance(), nullptr);
   // Nothing reads the socket any more: a press finds no reader or is never taken.
   EXPECT_NE(fingerpress::pressFinger(test::virtualReaderSocket(), fixturePrint(), 1000), QString());
+}
+
+// A reader unplugged and plugged in again (libfprint's context announcing it, as it does for a
+// USB reader; its virtual reader never comes or goes by itself) is closed, then opened and
+// used again, and each change is told.
+TEST(LibfprintReadersRun, AReaderUnpluggedAndPluggedInAgainIsToldAndUsedAgain) {
+  int images = 0;
+  QStringList notices;
+  int changes = 0;
+  LibfprintReaders readers([&](const QString&, int, int, const uint8_t*, int) { ++images; },
+                           [&](const QString& text) { notices << text; });
+  readers.setOnChange([&] { ++changes; });
+  readers.setCapturing(true);
+  ASSERT_TRUE(test::spinUntil([&] { return readers.capturing() == 1; }));
+  ASSERT_EQ(readers.readers().size(), 1u);
+  const QString name = readers.readers()[0].name;
+  GPtrArray* devices = fp_context_get_devices(readers.context());
+  ASSERT_EQ(devices->len, 1u);
+  auto* device = FP_DEVICE(g_object_ref(g_ptr_array_index(devices, 0)));
+
+  changes = 0;
+  g_signal_emit_by_name(readers.context(), "device-removed", device);
+  EXPECT_EQ(notices.join('|').toStdString(), ("Lector de huellas desconectado: " + name).toStdString());
+  ASSERT_TRUE(test::spinUntil([&] { return readers.readers().empty() && !fp_device_is_open(device); }));
+  EXPECT_EQ(readers.capturing(), 0);
+  EXPECT_GT(changes, 0);
+
+  g_signal_emit_by_name(readers.context(), "device-added", device);
+  EXPECT_EQ(notices.last().toStdString(), ("Lector de huellas conectado: " + name).toStdString());
+  ASSERT_TRUE(test::spinUntil([&] { return readers.capturing() == 1; }));
+  ASSERT_EQ(test::pressFinger(fixturePrint()), QString());
+  ASSERT_TRUE(test::spinUntil([&] { return images == 1; }));
+  g_object_unref(device);
+}
+
+// A reader another program holds (Tactora started while Vadelo runs) is left alone: the
+// second program says so and the first one goes on capturing from it. Once the first program
+// has ended, the second takes the reader the next time it wants prints.
+TEST(LibfprintReadersRun, AReaderAnotherProgramHoldsIsLeftAloneUntilItIsFree) {
+  int firstImages = 0, secondImages = 0;
+  auto first = std::make_unique<LibfprintReaders>([&](const QString&, int, int, const uint8_t*, int) { ++firstImages; },
+                                                  LibfprintReaders::NoticeHandler{});
+  first->setCapturing(true);
+  ASSERT_TRUE(test::spinUntil([&] { return first->capturing() == 1; }));
+  QStringList notices;
+  LibfprintReaders second([&](const QString&, int, int, const uint8_t*, int) { ++secondImages; },
+                          [&](const QString& text) { notices << text; });
+  second.setCapturing(true);
+  ASSERT_EQ(second.readers().size(), 1u);
+  EXPECT_EQ(second.readers()[0].estado.toStdString(), "En uso por otro programa");
+  EXPECT_TRUE(second.readers()[0].heldElsewhere);
+  EXPECT_EQ(second.capturing(), 0);
+  EXPECT_EQ(notices.join('|').toStdString(),
+            ("El lector de huellas " + second.readers()[0].name + " está en uso por otro programa: se deja libre").toStdString());
+  ASSERT_EQ(test::pressFinger(fixturePrint()), QString());
+  ASSERT_TRUE(test::spinUntil([&] { return firstImages == 1; }));
+
+  first.reset();
+  second.setCapturing(true);
+  ASSERT_TRUE(test::spinUntil([&] { return second.capturing() == 1; }));
+  EXPECT_FALSE(second.readers()[0].heldElsewhere);
+  ASSERT_EQ(test::pressFinger(fixturePrint()), QString());
+  ASSERT_TRUE(test::spinUntil([&] { return secondImages == 1; }));
+  EXPECT_EQ(firstImages, 1);
+}
+
+// What the clerk reads when a reader is too hot: the time it will be ready, to the minute
+// and rounded up, and about how long that is.
+TEST(ReaderNotices, ATooHotReaderSaysWhenItWillBeReady) {
+  const QDateTime now(QDate(2026, 3, 9), QTime(10, 38, 30));
+  const struct {
+    qint64 seconds;
+    const char* text;
+  } cases[] = {
+      {kSegundosEnfriamiento, "estará listo a las 10:42 (en 4 minutos aproximadamente)"},
+      {30, "estará listo a las 10:39 (en 1 minuto aproximadamente)"},
+      {90, "estará listo a las 10:40 (en 2 minutos aproximadamente)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(textoLectorCaliente(now.addSecs(c.seconds), now),
+              QString("El lector de huellas se calentó y se detuvo para enfriarse: ") + c.text)
+        << c.seconds;
+  EXPECT_EQ(kSegundosEnfriamiento, int(std::lround(540 * std::log((1 - 1 / (std::exp(1.0) + 1)) / 0.5))));
 }
 
 // The image callback on its own.
@@ -187,10 +292,10 @@ TEST_P(ImageCallbackResolution, ComesFromTheConfigurationOrTheReader) {
   ScanForTest scan(QString::fromStdString((folder / "ScannerConfig.CFG").string()));
   Received received;
   attach(scan, received);
-  TFingerScan::CapturaHabilitada = true;
+  TFingerScan::HabilitarCaptura(true);
   const FingerImage print = fixturePrint();
   scan.ImagenRecibida("lector:7", print.width, print.height, print.pixels.data(), GetParam().readerDpi);
-  TFingerScan::CapturaHabilitada = false;
+  TFingerScan::HabilitarCaptura(false);
   EXPECT_EQ(scan.Resolucion, GetParam().expectedDpi);
   ASSERT_EQ(received.images.size(), 1u);
   EXPECT_EQ(received.images.front().height(), print.height * 500 / GetParam().expectedDpi);
@@ -218,7 +323,7 @@ TEST(ImageCallback, DropsImagesItCannotUseAndReportsMissingHandlers) {
   };
   const FingerImage print = fixturePrint();
   const uint8_t pixel = 0x80;
-  TFingerScan::CapturaHabilitada = true;
+  TFingerScan::HabilitarCaptura(true);
   scan.ImagenRecibida("lector", 0, 1, &pixel, 500);
   scan.ImagenRecibida("lector", 1, -1, &pixel, 500);
   EXPECT_TRUE(received.notices.isEmpty());
@@ -232,7 +337,7 @@ TEST(ImageCallback, DropsImagesItCannotUseAndReportsMissingHandlers) {
   scan.ImagenRecibida("lector", 1, 1, &pixel, 500);
   scan.BeforeScan = nullptr;
   scan.ImagenRecibida("lector", 1, 1, &pixel, 500);
-  TFingerScan::CapturaHabilitada = false;
+  TFingerScan::HabilitarCaptura(false);
   EXPECT_EQ(received.notices, (QStringList{"AfterScan not Attached", "BeforeScan not Attached"}));
   EXPECT_TRUE(received.images.empty());
 }
