@@ -24,11 +24,12 @@ constexpr const char* kDocuments = "envio/docu.tif";
 const QString kNotSent = "No se pudo enviar el pedido";
 const QString kAlreadySent = "Este pedido ya fue enviado\r¿Está seguro que desea volver a enviarlo?";
 
-// The package's image copies go whatever happens to the send.
-class DropImageCopies {
+// The package's files (the data file with the person's data, the image copies) go whatever
+// happens to the send: nothing private stays in the program folder.
+class DropPackageFiles {
  public:
-  explicit DropImageCopies(std::function<void()> drop) : drop_(std::move(drop)) {}
-  ~DropImageCopies() { drop_(); }
+  explicit DropPackageFiles(std::function<void()> drop) : drop_(std::move(drop)) {}
+  ~DropPackageFiles() { drop_(); }
 
  private:
   std::function<void()> drop_;
@@ -55,8 +56,8 @@ void RequestPackage::remove(std::initializer_list<const char*> names) const {
   for (const char* name : names) std::filesystem::remove(path(name));
 }
 
-void RequestPackage::dropImageCopies() const {
-  remove({kPrints, kCard, kDocuments});
+void RequestPackage::dropPackageFiles() const {
+  remove({kPackage, kPrints, kCard, kDocuments});
   std::error_code keptWhileNotEmpty;
   std::filesystem::remove(path(kPackageFolder), keptWhileNotEmpty);
 }
@@ -133,8 +134,8 @@ bool RequestPackage::enviar_pedido() {
     return false;
   }
   if (!held.regain()) return false;  // the questions waited too
+  const DropPackageFiles drop([this] { dropPackageFiles(); });
   write(kPackage, OfficialPackage(dm_));
-  DropImageCopies dropCopies([this] { dropImageCopies(); });
   remove({kCard, kPrints});
   if (exists(prints)) copy(prints, kPrints);
   else if (exists(card)) copy(card, kCard);
@@ -176,8 +177,8 @@ bool RequestPackage::enviar_pedido_p() {
   }
   if (state == "R" && !confirmed("Este pedido fue rechazado\r¿Está seguro que desea volver a enviarlo?")) return false;
   if (!held.regain()) return false;  // the questions waited too
+  const DropPackageFiles drop([this] { dropPackageFiles(); });
   write(kPackage, PersonalPackage(dm_, PackageLayout::Personal, identity_()));
-  DropImageCopies dropCopies([this] { dropImageCopies(); });
   remove({kCard});
   if (exists(card)) copy(card, kCard);
   remove({kPrints});
@@ -193,6 +194,7 @@ bool RequestPackage::enviar_correccion_p() {
   DataSet& pedp = *dm_.pedp;
   if (!browsingWithNumber(pedp)) return false;
   store::HeldRequest held(dm_, pedp);
+  const DropPackageFiles drop([this] { dropPackageFiles(); });
   write(kPackage, PersonalPackage(dm_, PackageLayout::Correction, identity_()));
   if (!send("x_toregp", "CORRECCIONP", {kPackage})) return refuse(kNotSent);
   return markSent(pedp, held, false);
@@ -201,6 +203,7 @@ bool RequestPackage::enviar_correccion_p() {
 void RequestPackage::enviar_conf() {
   write("conf.dat", ConfirmationFile());
   send("x_toregp", dm_.GetAmb("x_msgconfp"), {"conf.dat"});
+  remove({"conf.dat"});
 }
 
 }  // namespace orq::exchange

@@ -40,7 +40,7 @@ class RequestPackage {
   // The documentation file `documents`, when there is one, copied as the package's docu.tif;
   // true when copied.
   bool copyDocuments(const QString& documents) const;
-  void dropImageCopies() const;
+  void dropPackageFiles() const;
   void write(const char* name, const QByteArray& bytes) const;
   // Marks the request sent ("E"; an official one also M_ENVIADO) as the program's own save.
   bool markSent(store::DataSet& requests, store::HeldRequest& held, bool official);

@@ -121,7 +121,7 @@ const std::vector<CreationStep>& CreationList() {
          w.DigFich = std::make_unique<imaging::TFDigFich>(dm.folder(), dm.prompter(), Twain(w, dm));
          w.Requests.Imaging.DigFich = w.DigFich.get();
        }},
-      {"TTwainCaps", "View Twain Capabilities",
+      {"TTwainCaps", "Capacidades del escáner",
        [](W& w, Dm& dm, TFMenu&) {
          w.TwainCaps = std::make_unique<imaging::TTwainCaps>(Twain(w, dm).scanner(), dm.prompter());
        }},

@@ -30,7 +30,8 @@ struct NumberRule {
 };
 constexpr NumberRule kNumberRules[] = {
     {"c_regp", true, 0, 9999},     {"c_reg", true, 0, 9999},       {"frec_recep", false, 0, 1440},
-    {"dur_guarda", true, 0, 36500}, {"max_contes", true, 1, 9999},
+    {"dur_guarda", true, 0, 36500}, {"max_contes", true, 1, 9999},   {"dias_fpago", false, 1, 36500},
+    {"http_port", true, 1, 65535},
 };
 
 // Settings values are at most as long as the settings table's value column.

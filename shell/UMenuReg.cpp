@@ -259,14 +259,20 @@ void TFMenu::updateMailClientCommands() {
   Command("&Bandeja de Entrada de Correo Electrónico")->setVisible(dm_->GetAmb("usaOutlook") != "S");
 }
 
+bool TFMenu::unsavedRequestsSettled() {
+  const auto settled = [](const auto& window) { return !window || window->UnsavedRequestSettled(); };
+  return !windows_ || (settled(windows_->Requests.Ped) && settled(windows_->Requests.PedP));
+}
+
 void TFMenu::closeEvent(QCloseEvent* event) {
   // A request still being edited is saved or discarded as the clerk answers, or the program stays.
-  const auto settled = [](const auto& window) { return !window || window->UnsavedRequestSettled(); };
-  if (windows_ && !(settled(windows_->Requests.Ped) && settled(windows_->Requests.PedP))) return event->ignore();
+  if (!unsavedRequestsSettled()) return event->ignore();
   deleteFiles(programFolder(), {"huella.tif", "ped.dat", "edit.tif", "edit.zip"});
   deleteConvertedCards(programFolder());
   if (dm_ && windows_ && windows_->PurgReg) run([this] { windows_->PurgReg->Purge(*dm_); });
   event->accept();
+  // The main window's end is the program's, whatever request or mail window is still open.
+  Terminate();
 }
 
 void TFMenu::resizeEvent(QResizeEvent* event) {
@@ -313,7 +319,10 @@ void TFMenu::processMail() {
   else prompter_.message("Advertencia: El proceso de recepción esta en curso..");
 }
 
+// The regeneration closes and opens every table: a request being edited is saved or discarded
+// first, as the clerk answers, or nothing is done.
 void TFMenu::reindex() {
+  if (!unsavedRequestsSettled()) return;
   store::TFReindex::run(*dm_, this);
   prompter_.message("Finalizó el ordenamiento exitosamente");
 }

@@ -69,6 +69,9 @@ class TFMenu : public QMainWindow {
   void internetRequests();
   void processMail();
   void reindex();
+  // A request still being edited in its window is saved or discarded as the clerk answers;
+  // false when he cancels, or the save is refused.
+  bool unsavedRequestsSettled();
   void configure();
   void configureLiveScan();
   void identifyByFingerprint();

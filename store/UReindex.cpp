@@ -30,9 +30,10 @@ void ReindexAll(Tdm& dm, const std::function<void(int)>& progress) {
     QString name, file;
     DbfDataSet* dataSet;
     bool wasOpen;
+    int recNo;
   };
-  std::vector<Entry> entries = {{"sec", Tdm::kSequenceTable, nullptr, false}};
-  for (DbfDataSet* t : dm.tables()) entries.push_back({t->name(), t->tableName(), t, t->active()});
+  std::vector<Entry> entries = {{"sec", Tdm::kSequenceTable, nullptr, false, 0}};
+  for (DbfDataSet* t : dm.tables()) entries.push_back({t->name(), t->tableName(), t, t->active(), t->active() ? t->recNo() : 0});
   for (auto& e : entries)
     if (e.dataSet) e.dataSet->close();
 
@@ -48,6 +49,13 @@ void ReindexAll(Tdm& dm, const std::function<void(int)>& progress) {
     if (e.dataSet && e.wasOpen) e.dataSet->open();
     ++done;
     if (progress) progress(int(done * 100 / entries.size()));
+  }
+  // Each table opened again before the tables of its look-ups: once all are open, each goes
+  // back to the row it showed and reads it whole, its look-ups included.
+  for (auto& e : entries) {
+    if (!e.dataSet || !e.wasOpen || !e.dataSet->active()) continue;
+    e.dataSet->refresh();
+    if (e.recNo > 0) e.dataSet->setRecNo(e.recNo);
   }
 }
 

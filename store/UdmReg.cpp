@@ -66,7 +66,9 @@ void Tdm::requestTerminate() {
 bool Tdm::dmCreate() {
   try {
     ReceptionIdle = true;
-    for (const char* leftover : {"out.tif", "out.bmp"}) std::filesystem::remove(folderFile(folder_, leftover));
+    // Working files a cut-short run may have left: scanned pages and a request's package.
+    for (const char* leftover : {"out.tif", "out.bmp", "ped.dat", "conf.dat"})
+      std::filesystem::remove(folderFile(folder_, leftover));
     CheckTables();
     upgradeSchema(folder_, prompter_);
     packAtStart("ped.dbf", "ped");

@@ -69,8 +69,10 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
   setFont(scaled);
 }
 
+// Escape closes a window opened modally as its Cancelar would; a window that stays open beside
+// the others (a request window) is closed only on purpose.
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return event->ignore();
+  if (event->key() == Qt::Key_Escape && !isModal()) return event->ignore();
   QDialog::keyPressEvent(event);
 }
 

@@ -45,7 +45,7 @@ TFConfigMail::TFConfigMail(TdmMail& mail, TSMime& transport, QWidget* parent)
     : widgets::FormWindow("Configuración de cuenta de correo", QSize(420, 300), parent),
       mail_(mail),
       transport_(transport),
-      desktop_(new QCheckBox("Usar Microsoft Outlook como Cliente de Correo", this)),
+      desktop_(new QCheckBox("Usar el buzón del cliente de correo de escritorio (IMAP)", this)),
       tabs_(new QTabWidget(this)),
       desktopTabs_(new QTabWidget(this)) {
   setWindowFlag(Qt::Tool);

@@ -17,8 +17,8 @@ namespace orq::imaging {
 TFConfigLiveScan::TFConfigLiveScan(store::Tdm& dm, std::filesystem::path programFolder, QWidget* parent)
     : QDialog(parent), dm_(dm), config_(dm, std::move(programFolder)), cbScannerType_(new QComboBox(this)),
       cbLiveScanExterno_(new QComboBox(this)), edPathLiveScan_(new QLineEdit(this)),
-      cbAvance_(new QCheckBox("Avance automático", this)), cbFlipHor_(new QCheckBox("Flip Horizontal", this)),
-      cbFlipVer_(new QCheckBox("Flip Vertical", this)), chkCtrlCalidad_(new QCheckBox("Controlar Calidad de Dedos", this)),
+      cbAvance_(new QCheckBox("Avance automático", this)), cbFlipHor_(new QCheckBox("Invertir horizontalmente", this)),
+      cbFlipVer_(new QCheckBox("Invertir verticalmente", this)), chkCtrlCalidad_(new QCheckBox("Controlar Calidad de Dedos", this)),
       configurar_(new QPushButton("Configurar", this)), captura_(new QPushButton("Captura", this)),
       liveScan_(new QPushButton("LiveScan", this)), aceptar_(new QPushButton("&Aceptar", this)),
       cancelar_(new QPushButton("&Cancelar", this)) {

@@ -56,7 +56,7 @@ TFDigFich::TFDigFich(std::filesystem::path folder, Prompter& prompter, TTwainFor
   fitHeight_ = new QPushButton("Ajustar al Alto");
   config_ = new QPushButton("Configurar scanner");
   save_ = new QPushButton("&Grabar");
-  scannerUI_ = new QCheckBox("Mostrar interface del scanner");
+  scannerUI_ = new QCheckBox("Mostrar interfaz del escáner");
   status_ = new QLabel("Listo");
 
   auto* menu = new QMenuBar(this);
@@ -76,7 +76,7 @@ TFDigFich::TFDigFich(std::filesystem::path folder, Prompter& prompter, TTwainFor
   fitWidthItem_->setChecked(true);
   QMenu* scanner = menu->addMenu("&Scanner");
   scanner->addAction("&Configuración del Scanner", this, &TFDigFich::miScanConfigClick);
-  scannerUIItem_ = scanner->addAction("&Interface del Scanner");
+  scannerUIItem_ = scanner->addAction("&Interfaz del escáner");
   scannerUIItem_->setCheckable(true);
   connect(scannerUIItem_, &QAction::triggered, this, &TFDigFich::cbScannerUIClick);
 
@@ -169,13 +169,19 @@ void TFDigFich::showEvent(QShowEvent* event) {
 
 void TFDigFich::btDigFicha() {
   if (ReadOnly) return prompter_.message(kCardReadOnlyScan);
-  view_->setImage({});
-  setImageState(false);
+  // The card on screen stays until a new one has come: a scan that brings no page (the
+  // scanner's options closed with Cancelar, a scanner that fails) changes nothing.
+  const std::filesystem::path shownTif = folder_ / "out-anterior.tif", shownBmp = folder_ / "out-anterior.bmp";
+  const auto keep = [](const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code none;
+    std::filesystem::remove(to, none);
+    if (std::filesystem::exists(from)) std::filesystem::rename(from, to, none);
+  };
+  keep(file("out.tif"), shownTif);
+  keep(file("out.bmp"), shownBmp);
   {
     BusyCursor busy;
     status_->setText("Digitalizando, por favor espere...");
-    std::filesystem::remove(file("out.tif"));
-    std::filesystem::remove(file("out.bmp"));
     const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
     if ((keys & Qt::ShiftModifier) && (keys & Qt::ControlModifier)) {
       // A card kept in the program folder stands in for the scanner (demonstrations, support).
@@ -187,7 +193,13 @@ void TFDigFich::btDigFicha() {
       activateWindow();
     }
   }
-  if (!std::filesystem::exists(file("out.tif"))) return void(status_->setText("Listo"));
+  if (!std::filesystem::exists(file("out.tif"))) {
+    keep(shownTif, folder_ / "out.tif");
+    keep(shownBmp, folder_ / "out.bmp");
+    return void(status_->setText("Listo"));
+  }
+  removeQuietly(shownTif);
+  removeQuietly(shownBmp);
   Modified = true;
   showOut();
 }

@@ -48,7 +48,7 @@ TFImgDig::TFImgDig(std::filesystem::path folder, Prompter& prompter, TTwainForm&
   menu->addMenu("&Ver")->addActions(pages_->fitActions());
   QMenu* scanner = menu->addMenu("&Scanner");
   scanner->addAction("Configuración Scanner", this, &TFImgDig::ConfigurarScanner);
-  scannerUIItem_ = scanner->addAction("Interface del scanner");
+  scannerUIItem_ = scanner->addAction("Interfaz del escáner");
   scannerUIItem_->setCheckable(true);
   connect(scannerUIItem_, &QAction::triggered, this, &TFImgDig::InterfazScanner);
 

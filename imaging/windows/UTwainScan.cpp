@@ -10,6 +10,7 @@
 
 #include "base/BusyCursor.h"
 #include "base/FolderFile.h"
+#include "base/OfficeBusy.h"
 #include "imaging/windows/SaneOptionsDialog.h"
 #include "imaging/windows/Utw_cap.h"
 #include "widgets/Modal.h"
@@ -134,7 +135,7 @@ void TTwainForm::btMultiClick() {
   AcquisitionHooks hooks;
   hooks.status = [this](const QString& text) {
     status_->setText(text);
-    QApplication::processEvents();
+    processPendingEvents(QEventLoop::AllEvents);
   };
   hooks.deviceDialog = [this](SaneDevice& device) { return showDeviceOptions(device, prompter_, this); };
   EnableControls(false);

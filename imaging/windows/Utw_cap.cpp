@@ -15,7 +15,7 @@ const QStringList kFields = {"Data Type", "Container Type", "Value", "MinValue",
 
 TTwainCaps::TTwainCaps(Scanner& scanner, Prompter& prompter, QWidget* parent)
     : QDialog(parent), scanner_(scanner), prompter_(prompter), list_(new QListWidget), values_(new QListWidget) {
-  setWindowTitle("View Twain Capabilities");
+  setWindowTitle("Capacidades del escáner");
   auto* form = new QFormLayout;
   for (const QString& caption : kFields) {
     auto* label = new QLabel(caption);
@@ -25,7 +25,7 @@ TTwainCaps::TTwainCaps(Scanner& scanner, Prompter& prompter, QWidget* parent)
     fields_.emplace_back(label, edit);
   }
   form->addRow(values_);
-  auto* get = new QPushButton("Get Caps");
+  auto* get = new QPushButton("&Leer capacidades");
   auto* close = new QPushButton("Cerrar");
   auto* right = new QVBoxLayout;
   right->addLayout(form);

@@ -1,5 +1,5 @@
-// TTwainCaps ("View Twain Capabilities"): what the chosen scanner offers, as SANE describes
-// it. "Get Caps" lists every option of the device; a selected line shows its type, its kind
+// TTwainCaps ("Capacidades del escáner"): what the chosen scanner offers, as SANE describes
+// it. "&Leer capacidades" lists every option of the device; a selected line shows its type, its kind
 // of constraint with the allowed values (a range's minimum, maximum and step, or the list)
 // and its current value.
 #pragma once
@@ -21,7 +21,7 @@ class TTwainCaps : public QDialog {
  public:
   TTwainCaps(Scanner& scanner, Prompter& prompter, QWidget* parent = nullptr);
 
-  void Button1Click();  // "Get Caps"
+  void Button1Click();  // "&Leer capacidades"
   void ListBox1Click();
   QListWidget& list() { return *list_; }
   // The shown value of a field ("Data Type", "Container Type", "Value", "MinValue", "MaxValue",

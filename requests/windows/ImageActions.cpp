@@ -106,6 +106,9 @@ void ImageActions::Documentacion() {
   }
   removeFile(temporary(counter - 1));
   removeFile(document);
+  // The scanner's last page (OUT.BMP is several megabytes) is of no use once the window is closed.
+  removeFile(folderFile(dm_.folder(), "out.tif"));
+  removeFile(folderFile(dm_.folder(), "out.bmp"));
 }
 
 void ImageActions::VerImagen(const QString& prefix, const QByteArray& blob) {
@@ -121,6 +124,8 @@ void ImageActions::VerImagen(const QString& prefix, const QByteArray& blob) {
     if (file.open(QIODevice::WriteOnly)) file.write(blob);
   }
   widgets::Modal::show(window);
+  // The copy shown holds the person's answer: it goes as soon as the viewer is closed.
+  removeFile(shown);
   removeFile(temporary(counter - 1));
 }
 

@@ -138,6 +138,7 @@ TEST_F(PackageTest, OfficialAttachmentsFollowTheKindOfRequestAndThePrintsAtHand)
       EXPECT_EQ(sent[0].files["huella.zip"], "PK-zip-of-prints");
     }
     EXPECT_FALSE(exists("huella.tif") || exists("huella.zip")) << c.what;
+    EXPECT_FALSE(exists("ped.dat")) << c.what << ": the person's data do not stay behind";
     EXPECT_TRUE((*dm.ped)["M_ENVIADO"].asBoolean()) << c.what;
     EXPECT_EQ((*dm.ped)["C_EST"].asString(), "E") << c.what;
   }

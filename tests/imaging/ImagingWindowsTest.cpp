@@ -88,6 +88,31 @@ TEST_F(ImagingWindowsTest, AScannedCardSavedWithGrabarPassesTheCardRules) {
   EXPECT_FALSE(std::filesystem::exists(folder / "out.bmp"));
 }
 
+// A scan that brings no page (the scanner's options closed with Cancelar) leaves the card on
+// screen and its working files as they were.
+TEST_F(ImagingWindowsTest, ACancelledScanLeavesTheCardShown) {
+  TFDigFich card(folder.path(), prompter, twain);
+  card.OcultarImagen();
+  card.show();
+  card.btDigFicha();
+  ASSERT_TRUE(card.Modified);
+  const auto bytes = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string scanned = bytes(folder / "out.tif");
+  ASSERT_FALSE(scanned.empty());
+  twain.ShowScannerUI = true;
+  widgets::Modal::runner() = [](QDialog&) { return int(QDialog::Rejected); };
+  card.btDigFicha();
+  widgets::Modal::runner() = {};
+  EXPECT_FALSE(card.view().isHidden());
+  EXPECT_TRUE(card.btSave().isEnabled());
+  EXPECT_EQ(bytes(folder / "out.tif"), scanned);
+  EXPECT_FALSE(std::filesystem::exists(folder / "out-anterior.tif"));
+  card.reject();
+}
+
 TEST_F(ImagingWindowsTest, AClassificationChangeWithoutANewImageLeavesModifiedFalse) {
   TFDigFich card(folder.path(), prompter, twain);
   card.ClasDer = "A2X4_";

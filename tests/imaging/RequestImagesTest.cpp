@@ -2,6 +2,8 @@
 // and saved becomes the request's "h" file at the next save, documentation its "d" file,
 // and an answer is shown in the viewer from its "c" file.
 #include <QFile>
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 
 #include "imaging/checks/ImageRules.h"
@@ -73,6 +75,8 @@ TEST_F(RequestImages, AScannedCardAndDocumentBecomeTheRequestsFilesAtTheSave) {
   ASSERT_EQ(dm.ped->state(), store::DataSetState::Browse);
   EXPECT_EQ(imaging::tiffPageCount(QString::fromStdString((install.folder / "d1520.12").string())), 2);
   EXPECT_TRUE(imaging::verificar_documentacion(install.folder / "d1520.12", install.prompter));
+  for (const char* page : {"out.tif", "out.bmp", "OUT.TIF", "OUT.BMP"})
+    EXPECT_FALSE(std::filesystem::exists(install.folder / page)) << page << ": the last scanned page stays behind";
 
   // Opened again and closed untouched: the request keeps its documentation and stays saved.
   clerk = {};
@@ -94,6 +98,12 @@ TEST_F(RequestImages, AnAnswerIsShownFromItsFile) {
   EXPECT_EQ(opened, std::vector<std::string>{"Visualización de Imagenes"});
   EXPECT_EQ(pages, 1);
   EXPECT_TRUE(std::filesystem::exists(install.folder / "c1521.12"));
+  for (const auto& entry : std::filesystem::directory_iterator(install.folder.path())) {
+    const std::string stem = entry.path().stem().string();
+    EXPECT_FALSE(entry.path().extension() == ".tif" && !stem.empty() &&
+                 std::all_of(stem.begin(), stem.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        << entry.path() << ": the answer's copy stays behind";
+  }
 }
 
 }  // namespace

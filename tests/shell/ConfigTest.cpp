@@ -68,6 +68,8 @@ TEST_F(ConfigTest, RefusalsStayInTheWindowAndStoreNothing) {
       {"frec_recep", "99999", "Frecuencia de recepción de mensajes (minutos):"},
       {"dur_guarda", "15 días", "Cantidad de días que se guardan las contestaciones:"},
       {"max_contes", "0", "Número máximo de contestaciones a procesar:"},
+      {"dias_fpago", "abc", "Tiempo de aceptación de pago en días:"},
+      {"http_port", "ocho mil", "Puerto"},
       {"c_reg", "12a", "Cód.Oficial"},
       {"c_regp", "10000", "Cód.Privado:"},
       {"x_reg", QString::fromUtf8("REGIONAL ✓"), "Nombre:"},

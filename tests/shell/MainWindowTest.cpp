@@ -247,6 +247,36 @@ TEST_F(ShellTest, ClosingDeletesTheWorkingFilesThenPurges) {
   for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(install.folder / name)) << name;
   EXPECT_FALSE(windows.PurgReg->isVisible());
   EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(terminations, 1) << "the program ends with its main window";
+}
+
+// "Ordenamiento de Archivos" closes and opens every table: a request being edited is asked
+// about first, as at the program's end, and afterwards the windows show the records they
+// showed, whole (the state's description is a look-up on a table opened after the requests).
+TEST_F(ShellTest, ReindexAsksAboutARequestBeingEditedAndKeepsTheRecordsShown) {
+  for (double number : {901.0, 902.0})
+    install.plant("pedp.dbf", {{"C_PED", number}, {"C_EST", std::string("I")}, {"X_APE1", std::string("PLANTADA")}});
+  dm->pedp->refresh();
+  ASSERT_TRUE(dm->pedp->findKey({902}));
+  const QString state = (*dm->pedp)["x_est"].asString();
+  ASSERT_FALSE(state.isEmpty());
+  windows.Requests.PedP->Navigator().click(widgets::NavigatorButton::Edit);
+  (*dm->pedp)["X_APE1"].setValue("CAMBIADA");
+
+  install.prompter.answers = {PromptAnswer::Cancel};
+  menu->Command("&Ordenamiento de Archivos...")->trigger();
+  EXPECT_EQ(shown(), std::vector<std::string>{"Advertencia: El pedido ha sido modificado. ¿Desea guardarlo?"});
+  EXPECT_EQ(dm->pedp->state(), store::DataSetState::Edit);
+  EXPECT_EQ((*dm->pedp)["X_APE1"].asString(), "CAMBIADA");
+
+  shown().clear();
+  install.prompter.answers = {PromptAnswer::No};
+  menu->Command("&Ordenamiento de Archivos...")->trigger();
+  EXPECT_EQ(shown().back(), "ORQ - Regional: Finalizó el ordenamiento exitosamente");
+  EXPECT_EQ(dm->pedp->state(), store::DataSetState::Browse);
+  EXPECT_EQ((*dm->pedp)["C_PED"].asInteger(), 902);
+  EXPECT_EQ((*dm->pedp)["X_APE1"].asString(), "PLANTADA");
+  EXPECT_EQ((*dm->pedp)["x_est"].asString(), state);
 }
 
 // Ending the program (menu or close box) with a request still being inserted asks whether to
@@ -284,6 +314,7 @@ TEST_F(ShellTest, EndingWithAnUnsavedRequestAsksWhetherToSaveIt) {
     EXPECT_EQ(!std::filesystem::exists(workingFile), step.ends) << i;
     EXPECT_EQ(dm->ped->state(), step.official) << i;
     EXPECT_EQ(dm->pedp->state(), step.personal) << i;
+    EXPECT_EQ(terminations, step.ends ? 1 : 0) << i << ": the program ends only with its main window";
   }
   EXPECT_TRUE(dm->ped->isEmpty());
   EXPECT_TRUE(dm->pedp->isEmpty());

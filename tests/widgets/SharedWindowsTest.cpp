@@ -1,11 +1,28 @@
 // The small shared windows: the information window's lines and the progress window's bar.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include "widgets/FormWindow.h"
 #include "widgets/UInfoWnd.h"
 #include "widgets/UProgreso.h"
 
 namespace orq::widgets {
 namespace {
+
+// Escape closes a window opened modally, as its Cancelar would; a window beside the others
+// (a request window) stays.
+TEST(SharedWindows, EscapeClosesAModalWindowOnly) {
+  FormWindow beside("Pedido", {200, 100});
+  beside.show();
+  QTest::keyClick(&beside, Qt::Key_Escape);
+  EXPECT_TRUE(beside.isVisible());
+  FormWindow dialog("Cuenta", {200, 100});
+  dialog.open();
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
 
 TEST(SharedWindows, InformationWindowWritesItsStepsAndHides) {
   TInfoWnd info;

@@ -67,11 +67,12 @@ class Subjects:
 
 
 def answer(kind, subjects, c_ped, c_reg, n_expe=0, state=None, obs="", n_cert="", c_rechazo="", c_res="",
-           image=True, tif_bytes=0):
+           image=True, tif_bytes=0, page=None):
     """(subject, attachments) of one answer.
 
     kind: confirm (CONFIRMO), official (official answer with image), reject (RECHAZO),
-    rejectp (RECHAZOP), personal (personal answer or state: T, C or R)."""
+    rejectp (RECHAZOP), personal (personal answer or state: T, C or R). page: the answer image
+    (a certificate); without it a small grey one, or one of tif_bytes."""
     values = {"c_ped": c_ped, "c_reg": c_reg, "n_expe": n_expe}
     if kind == "confirm":
         values["c_est"] = state or "T"
@@ -79,7 +80,7 @@ def answer(kind, subjects, c_ped, c_reg, n_expe=0, state=None, obs="", n_cert=""
     if kind == "official":
         files = [("resp.dat", data_file(values))]
         if image:
-            files.append(("resp.tif", tiff(size_bytes=tif_bytes)))
+            files.append(("resp.tif", page or tiff(size_bytes=tif_bytes)))
         return subjects.official_answer, files
     if kind in ("reject", "rejectp"):
         values["c_est"] = state or "R"
@@ -89,6 +90,6 @@ def answer(kind, subjects, c_ped, c_reg, n_expe=0, state=None, obs="", n_cert=""
         values.update({"c_est": state or "C", "n_cert": n_cert, "x_obs": obs, "c_rechazo": c_rechazo, "c_res": c_res})
         files = [("resp.dat", data_file(values))]
         if image:
-            files.append(("resp.tif", tiff(size_bytes=tif_bytes)))
+            files.append(("resp.tif", page or tiff(size_bytes=tif_bytes)))
         return subjects.personal_answer, files
     raise ValueError("unknown answer kind: " + kind)

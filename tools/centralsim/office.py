@@ -15,6 +15,7 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 import answered
 import answers
+import certificate
 import mailbox
 
 FORWARD_SUFFIX = " (REENVIO ORQ REGIONAL)"
@@ -94,18 +95,22 @@ class CentralOffice:
                 "CORRECCIONP": "correction", "GETESTADO": "status"}.get(subject, "other")
 
     def answer_request(self, meta):
-        """The automatic answer: received and in process, then answered with an image."""
+        """The automatic answer: received and in process, then answered with a certificate
+        that names the person and the request."""
         values = dict(meta["ped_dat"]["lines"])
         c_ped, c_reg = values.get("c_ped", "0"), values.get("c_reg", "0")
         with self.lock:
             self.next_expe += 1
             n_expe = self.next_expe
-        if meta["kind"] == "official":
+        person = " ".join(values.get(key, "").strip() for key in ("x_ape1", "x_ape2", "x_nom1", "x_nom2")).split()
+        personal = meta["kind"] != "official"
+        page = certificate.certificate(" ".join(person), c_ped, c_reg, n_expe, personal)
+        if not personal:
             self.send("confirm", c_ped, c_reg, n_expe=n_expe)
-            self.send("official", c_ped, c_reg, n_expe=n_expe)
+            self.send("official", c_ped, c_reg, n_expe=n_expe, page=page)
         else:
             self.send("personal", c_ped, c_reg, n_expe=n_expe, state="T", image=False)
-            self.send("personal", c_ped, c_reg, n_expe=n_expe, state="C", c_res="S")
+            self.send("personal", c_ped, c_reg, n_expe=n_expe, state="C", c_res="S", page=page)
 
     def send(self, kind, c_ped, c_reg, **options):
         subject, files = answers.answer(kind, self.subjects, c_ped, c_reg, **options)
