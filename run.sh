@@ -33,37 +33,53 @@ orq_demo_scanner "$PWD/build/sane-demo"
 # The central office, simulated (tools/centralsim): the demo's mailbox on Dovecot and the
 # central address on an SMTP server, answering every request 20 seconds after it arrives, and
 # its web services and status pages on a loopback port, the demo's payment slips paid three
-# days before today. The demo installation's mail account, web-service host (Vadelo.INI) and
-# status-page address (url table) point at it; it stops when Vadelo ends.
+# days before today. Every server speaks TLS with the simulator's own demo certificate, signed
+# by its demo authority (build/centralsim-demo/pki/ca.crt, made by `centralsim demo`). The
+# demo installation's mail account (POP3 and SMTP over TLS), its office CA file (that
+# authority), web-service host (Vadelo.INI) and status-page address (url table) point at it
+# over TLS and HTTPS; it stops when Vadelo ends. ORQ_DEMO_PLAIN=1 ./run.sh keeps everything
+# plain, as for an office whose servers have no TLS.
 central=build/centralsim-demo
 /usr/bin/python3 tools/centralsim/centralsim.py demo "$central"
-/usr/bin/python3 tools/centralsim/centralsim.py serve "$central" --password clave --delay 20 \
+plain=()
+[ "${ORQ_DEMO_PLAIN:-}" = 1 ] && plain=(--plain)
+/usr/bin/python3 tools/centralsim/centralsim.py serve "$central" --password clave --delay 20 "${plain[@]}" \
   >"$central/ports" 2>"$central/errors" &
 central_pid=$!
 trap 'kill "$central_pid" 2>/dev/null; wait "$central_pid" 2>/dev/null' EXIT
 for _ in $(seq 100); do grep -q smtp= "$central/ports" 2>/dev/null && break; sleep 0.1; done
 central_port() { grep -o "\b$1=[0-9]*" "$central/ports" | cut -d= -f2; }
-pop3=$(central_port pop3) smtp=$(central_port smtp) web=$(central_port web)
-imap=$(central_port imap) submission=$(central_port submission)
+if [ ${#plain[@]} -eq 0 ]; then
+  security=TLS pop3=$(central_port pop3s) smtp=$(central_port smtps) ca="$PWD/$central/pki/ca.crt"
+  imap=$(central_port imaps) submission=$(central_port submissions)
+  web_host="https://127.0.0.1:$(central_port webs)"
+else
+  security=N pop3=$(central_port pop3) smtp=$(central_port smtp) ca=""
+  imap=$(central_port imap) submission=$(central_port submission)
+  web_host="http://127.0.0.1:$(central_port web)"
+fi
 password=$(/usr/bin/python3 -c 'print(bytes(255 - b for b in b"clave").decode("cp1252"))')
-for setting in "pop3Name=127.0.0.1" "pop3Port=$pop3" "pop3User=regional12" "pop3PwdE=$password" \
-               "smtpName=127.0.0.1" "smtpPort=$smtp" "userEmail=regional12@orq-central.test" \
-               "emailFwd=reenvios@orq-central.test" \
-               "imapName=127.0.0.1" "imapPort=$imap" "imapUser=regional12" "imapPwdE=$password" \
-               "smtpSubName=127.0.0.1" "smtpSubPort=$submission"; do
+# Every setting the demo owns, the desktop-mail-client mode's too, so that a restart on new
+# ports leaves none of them stale.
+for setting in "pop3Name=127.0.0.1" "pop3Port=$pop3" "pop3Segur=$security" "pop3User=regional12" "pop3PwdE=$password" \
+               "smtpName=127.0.0.1" "smtpPort=$smtp" "smtpSegur=$security" "imapCA=$ca" \
+               "userEmail=regional12@orq-central.test" "emailFwd=reenvios@orq-central.test" \
+               "imapName=127.0.0.1" "imapPort=$imap" "imapSegur=$security" "imapUser=regional12" "imapPwdE=$password" \
+               "smtpSubName=127.0.0.1" "smtpSubPort=$submission" "smtpSubSegur=$security"; do
   "$orqdb" sql demo "DELETE FROM amb WHERE C_AMB = '${setting%%=*}'" >/dev/null
   "$orqdb" sql demo "INSERT INTO amb (C_AMB, X_AMB) VALUES ('${setting%%=*}', '${setting#*=}')" >/dev/null
 done
 "$orqdb" sql demo "DELETE FROM url" >/dev/null
-"$orqdb" sql demo "INSERT INTO url (N_PRIOR, X_URL) VALUES (1, 'http://127.0.0.1:$web/orq/')" >/dev/null
+"$orqdb" sql demo "INSERT INTO url (N_PRIOR, X_URL) VALUES (1, '$web_host/orq/')" >/dev/null
 ini=$(find demo -maxdepth 1 -iname vadelo.ini | head -1)
 ini=${ini:-demo/Vadelo.INI}
 touch "$ini"
 awk '/^\[/ { skip = ($0 == "[WebServices]" || $0 == "[WebServices]\r") } !skip' "$ini" >"$ini.new"
-printf '[WebServices]\r\nHost=http://127.0.0.1:%s\r\n' "$web" >>"$ini.new"
+printf '[WebServices]\r\nHost=%s\r\n' "$web_host" >>"$ini.new"
 mv "$ini.new" "$ini"
-echo "Central office simulator: POP3 $pop3, SMTP $smtp, IMAP $imap, submission $submission, web $web" \
-  "(tools/centralsim/centralsim.py answer $central ...)"
+echo "Central office simulator (security: $security): POP3 $pop3, SMTP $smtp, IMAP $imap, submission $submission," \
+  "web $web_host (tools/centralsim/centralsim.py answer $central ...)"
+[ -n "$ca" ] && echo "Office CA file (the simulator's demo authority): $ca"
 
 export ORQ_HOME="$PWD/demo"
 # The live-scan reader: libfprint's virtual image reader on a socket in the demo folder; a

@@ -55,9 +55,7 @@ QString Columns(const QStringList& texts, const QList<int>& widths) {
   return padded.join(' ');
 }
 
-CentralStatus::CentralStatus(store::Tdm& dm, StatusOutput output) : dm_(dm), out_(std::move(output)) {
-  http_.SetTimeout(exchange::web::WebSite::Read(dm.folder()).timeoutSeconds);
-}
+CentralStatus::CentralStatus(store::Tdm& dm, StatusOutput output) : dm_(dm), out_(std::move(output)) {}
 
 int CentralStatus::setting(const char* key) { return dm_.GetAmb(key).trimmed().toInt(); }
 
@@ -75,6 +73,9 @@ bool CentralStatus::WebFetch(const QString& page, QString& text, QString& error)
       return false;
     }
   }
+  const exchange::web::WebSite site = exchange::web::WebSite::Read(dm_);
+  http_.SetTimeout(site.timeoutSeconds);
+  http_.SetOfficeCaFile(site.officeCaFile);
   for (urls.first(); !urls.eof(); urls.next()) {
     QByteArray body;
     QString cause;

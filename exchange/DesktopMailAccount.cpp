@@ -1,5 +1,7 @@
 #include "exchange/DesktopMailAccount.h"
 
+#include "exchange/trust/ServerTrust.h"
+
 namespace orq::exchange {
 namespace {
 
@@ -11,36 +13,20 @@ int portOr(const QString& text, int otherwise) {
 
 }  // namespace
 
-MailSecurity MailSecurityFromSetting(const QString& value) {
-  const QString word = value.trimmed().toUpper();
-  if (word == "STARTTLS") return MailSecurity::StartTls;
-  if (word == "TLS") return MailSecurity::Tls;
-  return MailSecurity::None;
-}
-
-QString MailSecuritySetting(MailSecurity security) {
-  switch (security) {
-    case MailSecurity::StartTls: return "STARTTLS";
-    case MailSecurity::Tls: return "TLS";
-    case MailSecurity::None: break;
-  }
-  return "N";
-}
-
 DesktopMailAccount DesktopMailAccount::Load(store::Tdm& dm) {
   DesktopMailAccount account;
   account.imapHost = dm.GetAmb("imapName").trimmed();
   account.imapSecurity = MailSecurityFromSetting(dm.GetAmb("imapSegur"));
-  account.imapPort = portOr(dm.GetAmb("imapPort"), account.imapSecurity == MailSecurity::Tls ? 993 : 143);
+  account.imapPort = portOr(dm.GetAmb("imapPort"), UsualPort(account.imapSecurity, 143, 993));
   account.login = dm.GetAmb("imapUser").trimmed();
   account.password = store::Tdm::Complement(dm.GetAmb("imapPwdE"));
   account.inboxFolder = dm.GetAmb("imapEntrada").trimmed();
   account.sentFolder = dm.GetAmb("imapEnviados").trimmed();
   account.trashFolder = dm.GetAmb("imapPapelera").trimmed();
-  account.caFile = dm.GetAmb("imapCA").trimmed();
+  account.caFile = dm.GetAmb(trust::kOfficeCaSetting).trimmed();
   account.submissionHost = dm.GetAmb("smtpSubName").trimmed();
   account.submissionSecurity = MailSecurityFromSetting(dm.GetAmb("smtpSubSegur"));
-  account.submissionPort = portOr(dm.GetAmb("smtpSubPort"), account.submissionSecurity == MailSecurity::Tls ? 465 : 587);
+  account.submissionPort = portOr(dm.GetAmb("smtpSubPort"), UsualPort(account.submissionSecurity, 587, 465));
   account.address = dm.GetAmb("userEmail").trimmed();
   return account;
 }
@@ -55,7 +41,7 @@ bool DesktopMailAccount::Save(store::Tdm& dm) const {
       {"imapEntrada", inboxFolder},
       {"imapEnviados", sentFolder},
       {"imapPapelera", trashFolder},
-      {"imapCA", caFile},
+      {trust::kOfficeCaSetting, caFile},
       {"smtpSubName", submissionHost},
       {"smtpSubPort", QString::number(submissionPort)},
       {"smtpSubSegur", MailSecuritySetting(submissionSecurity)},

@@ -7,15 +7,10 @@
 
 #include <QString>
 
+#include "exchange/MailSecurity.h"
 #include "store/UdmReg.h"
 
 namespace orq::exchange {
-
-enum class MailSecurity { None, StartTls, Tls };
-
-// "N", "STARTTLS", "TLS" in the settings; anything else reads as none.
-MailSecurity MailSecurityFromSetting(const QString& value);
-QString MailSecuritySetting(MailSecurity security);
 
 struct DesktopMailAccount {
   QString imapHost;
@@ -26,7 +21,7 @@ struct DesktopMailAccount {
   QString inboxFolder;  // empty: INBOX
   QString sentFolder;
   QString trashFolder;
-  QString caFile;  // an extra certificate authority the office trusts (its own server); may be empty
+  QString caFile;  // the office's own certificate authority (OfficeCaFile), trusted besides the system's; may be empty
   QString submissionHost;
   int submissionPort = 587;
   MailSecurity submissionSecurity = MailSecurity::None;

@@ -148,20 +148,17 @@ ImapMailbox::ImapMailbox(const DesktopMailAccount& account) : session_(std::make
   if (account.imapHost.isEmpty() || account.login.isEmpty())
     throw std::runtime_error("Falta configurar el servidor IMAP o la cuenta del correo");
   s.session = vmime::net::session::create();
-  const bool tls = account.imapSecurity == MailSecurity::Tls;
-  const std::string prefix = tls ? "store.imaps." : "store.imap.";
   vmime::propertySet& properties = s.session->getProperties();
-  properties[prefix + "options.sasl"] = false;
-  properties[prefix + "auth.username"] = mime::toUtf8(account.login);
-  properties[prefix + "auth.password"] = mime::toUtf8(account.password);
-  if (account.imapSecurity == MailSecurity::StartTls) {
-    properties[prefix + "connection.tls"] = true;
-    properties[prefix + "connection.tls.required"] = true;
-  }
-  mime::ServerAddress address{account.imapHost, account.imapPort, {}, {}};
-  s.store = vmime::dynamicCast<vmime::net::imap::IMAPStore>(s.session->getStore(mime::serverUrl(tls ? "imaps" : "imap", address)));
+  const SecuredService service = SecureService(properties, "store", "imap", account.imapSecurity);
+  properties[service.prefix + "options.sasl"] = false;
+  properties[service.prefix + "auth.username"] = mime::toUtf8(account.login);
+  properties[service.prefix + "auth.password"] = mime::toUtf8(account.password);
+  mime::ServerAddress address;
+  address.host = account.imapHost;
+  address.port = account.imapPort;
+  s.store = vmime::dynamicCast<vmime::net::imap::IMAPStore>(s.session->getStore(mime::serverUrl(service.scheme.c_str(), address)));
   s.store->setTimeoutHandlerFactory(mime::readTimeOutFactory());
-  if (account.imapSecurity != MailSecurity::None) s.store->setCertificateVerifier(ServerCertificateVerifier(account.caFile));
+  TrustServer(*s.store, account.imapSecurity, account.caFile);
   s.store->connect();
   s.inbox = account.inboxFolder.isEmpty() ? s.store->getDefaultFolder() : s.store->getFolder(s.pathOf(account.inboxFolder));
   s.inbox->open(vmime::net::folder::MODE_READ_WRITE);

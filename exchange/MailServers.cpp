@@ -4,6 +4,7 @@
 
 #include "exchange/MimeMessage.h"
 #include "exchange/Pop3Retrieval.h"
+#include "exchange/ServerCertificates.h"
 #include "vmime/net/pop3/POP3Command.hpp"
 #include "vmime/net/pop3/POP3Response.hpp"
 #include "vmime/net/pop3/POP3Store.hpp"
@@ -55,12 +56,14 @@ void Pop3Link::connect(const ServerAddress& server) {
   disconnect();
   session_ = newSession();
   vmime::propertySet& properties = session_->getProperties();
-  properties["store.pop3.options.sasl"] = false;
-  properties["store.pop3.options.apop"] = false;
-  properties["store.pop3.auth.username"] = toUtf8(server.user);
-  properties["store.pop3.auth.password"] = toUtf8(server.password);
-  auto store = session_->getStore(serverUrl("pop3", server));
+  const SecuredService service = SecureService(properties, "store", "pop3", server.security);
+  properties[service.prefix + "options.sasl"] = false;
+  properties[service.prefix + "options.apop"] = false;
+  properties[service.prefix + "auth.username"] = toUtf8(server.user);
+  properties[service.prefix + "auth.password"] = toUtf8(server.password);
+  auto store = session_->getStore(serverUrl(service.scheme.c_str(), server));
   store->setTimeoutHandlerFactory(readTimeOutFactory());
+  TrustServer(*store, server.security, server.officeCaFile);
   store->connect();
   store_ = store;
   inbox_ = store_->getDefaultFolder();
@@ -89,6 +92,10 @@ void Pop3Link::quit() {
   try {
     vmime::net::pop3::POP3Command::QUIT()->send(connection);
     response = vmime::net::pop3::POP3Response::readResponse(connection);
+    // The server ends the session after QUIT: the socket is closed here, so that the library
+    // does not send a QUIT of its own and wait for its answer (over TLS, where the server's
+    // orderly close reads as "nothing yet", that wait would last the whole read time-out).
+    connection->getSocket()->disconnect();
   } catch (...) {
     disconnect();
     throw;
@@ -141,9 +148,11 @@ void sendOverSmtp(const ServerAddress& server, const QString& envelopeSender, co
                   const std::string& raw, vmime::utility::progressListener* progress) {
   auto session = newSession();
   vmime::propertySet& properties = session->getProperties();
-  properties["transport.smtp.options.need-authentication"] = false;
-  auto transport = session->getTransport(serverUrl("smtp", server));
+  const SecuredService service = SecureService(properties, "transport", "smtp", server.security);
+  properties[service.prefix + "options.need-authentication"] = false;
+  auto transport = session->getTransport(serverUrl(service.scheme.c_str(), server));
   transport->setTimeoutHandlerFactory(readTimeOutFactory());
+  TrustServer(*transport, server.security, server.officeCaFile);
   sendThrough(*transport, envelopeSender, recipients, raw, progress);
 }
 

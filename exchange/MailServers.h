@@ -1,7 +1,8 @@
 // The two mail servers the regional office talks to, through VMime: the POP3 mailbox (one
 // connection with its open inbox, kept between calls) and the SMTP server (one connection per
-// message). No authentication towards SMTP; POP3 logs in with plain USER and PASS. Every call
-// blocks; the transport runs them off the user-interface thread. Internal to the transport.
+// message), each plain, over STARTTLS or over TLS as its account says (ServerCertificates).
+// No authentication towards SMTP; POP3 logs in with USER and PASS. Every call blocks; the
+// transport runs them off the user-interface thread. Internal to the transport.
 #pragma once
 
 #include <QString>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vmime/vmime.hpp>
 
+#include "exchange/MailSecurity.h"
+
 namespace orq::exchange::mime {
 
 struct ServerAddress {
@@ -18,6 +21,8 @@ struct ServerAddress {
   int port = 0;
   QString user;
   QString password;
+  MailSecurity security = MailSecurity::None;
+  QString officeCaFile;  // trusted besides the system's roots; may be empty
 };
 
 class Pop3Link {

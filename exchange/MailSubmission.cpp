@@ -11,21 +11,17 @@ namespace orq::exchange {
 void SubmitMessage(const DesktopMailAccount& account, const QStringList& recipients, const std::string& raw) {
   if (account.submissionHost.isEmpty()) throw std::runtime_error("Falta configurar el servidor de envío del correo");
   auto session = vmime::net::session::create();
-  const bool tls = account.submissionSecurity == MailSecurity::Tls;
-  const std::string prefix = tls ? "transport.smtps." : "transport.smtp.";
   vmime::propertySet& properties = session->getProperties();
-  properties[prefix + "options.need-authentication"] = true;
-  properties[prefix + "auth.username"] = mime::toUtf8(account.login);
-  properties[prefix + "auth.password"] = mime::toUtf8(account.password);
-  if (account.submissionSecurity == MailSecurity::StartTls) {
-    properties[prefix + "connection.tls"] = true;
-    properties[prefix + "connection.tls.required"] = true;
-  }
-  const mime::ServerAddress address{account.submissionHost, account.submissionPort, {}, {}};
-  auto transport = session->getTransport(mime::serverUrl(tls ? "smtps" : "smtp", address));
+  const SecuredService service = SecureService(properties, "transport", "smtp", account.submissionSecurity);
+  properties[service.prefix + "options.need-authentication"] = true;
+  properties[service.prefix + "auth.username"] = mime::toUtf8(account.login);
+  properties[service.prefix + "auth.password"] = mime::toUtf8(account.password);
+  mime::ServerAddress address;
+  address.host = account.submissionHost;
+  address.port = account.submissionPort;
+  auto transport = session->getTransport(mime::serverUrl(service.scheme.c_str(), address));
   transport->setTimeoutHandlerFactory(mime::readTimeOutFactory());
-  if (account.submissionSecurity != MailSecurity::None)
-    transport->setCertificateVerifier(ServerCertificateVerifier(account.caFile));
+  TrustServer(*transport, account.submissionSecurity, account.caFile);
   mime::sendThrough(*transport, account.address, recipients, raw, nullptr);
 }
 

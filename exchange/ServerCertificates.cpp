@@ -1,60 +1,71 @@
 #include "exchange/ServerCertificates.h"
 
-#include <fstream>
-#include <sstream>
+#include <vmime/security/cert/certificateChain.hpp>
 #include <vmime/security/cert/certificateException.hpp>
-#include <vmime/security/cert/defaultCertificateVerifier.hpp>
 #include <vmime/vmime.hpp>
 
 #include "exchange/MailServers.h"
+#include "exchange/trust/ServerTrust.h"
 
 namespace orq::exchange {
 namespace {
 
-// The system's trust store as Debian keeps it.
-constexpr const char* kSystemCertificates = "/etc/ssl/certs/ca-certificates.crt";
+// The office's policy in the shape the library calls at the end of every TLS handshake.
+class PolicyVerifier : public vmime::security::cert::certificateVerifier {
+ public:
+  explicit PolicyVerifier(QString officeCaFile) : officeCaFile_(std::move(officeCaFile)) {}
 
-// Every certificate of a PEM file (a bundle holds many); a missing file gives none.
-std::vector<std::shared_ptr<vmime::security::cert::X509Certificate>> pemCertificates(const std::string& path) {
-  std::vector<std::shared_ptr<vmime::security::cert::X509Certificate>> certificates;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return certificates;
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
-  const std::string begin = "-----BEGIN CERTIFICATE-----", end = "-----END CERTIFICATE-----";
-  for (size_t at = all.find(begin); at != std::string::npos; at = all.find(begin, at + 1)) {
-    const size_t stop = all.find(end, at);
-    if (stop == std::string::npos) break;
-    const std::string one = all.substr(at, stop + end.size() - at) + "\n";
-    if (auto certificate = vmime::security::cert::X509Certificate::import(
-            reinterpret_cast<const vmime::byte_t*>(one.data()), one.size()))
-      certificates.push_back(certificate);
+  void verify(std::shared_ptr<vmime::security::cert::certificateChain> chain, const vmime::string& hostname) override {
+    std::vector<QByteArray> certificates;
+    for (size_t n = 0; chain && n < chain->getCount(); ++n) {
+      const vmime::byteArray der = chain->getAt(n)->getEncoded();
+      certificates.emplace_back(reinterpret_cast<const char*>(der.data()), qsizetype(der.size()));
+    }
+    const QString host = QString::fromStdString(hostname);
+    const auto faults = trust::ChainFaults(certificates, host, officeCaFile_);
+    if (!faults.empty()) throw vmime::security::cert::certificateException(trust::FaultsText(faults, host).toStdString());
   }
-  return certificates;
-}
+
+ private:
+  QString officeCaFile_;
+};
+
+bool isStartTls(const std::string& command) { return command == "STARTTLS" || command == "STLS"; }
 
 }  // namespace
 
 std::shared_ptr<vmime::security::cert::certificateVerifier> ServerCertificateVerifier(const QString& officeCaFile) {
-  auto roots = pemCertificates(kSystemCertificates);
-  if (!officeCaFile.isEmpty()) {
-    const auto own = pemCertificates(officeCaFile.toStdString());
-    if (own.empty())
-      throw std::runtime_error("No se pudo leer el certificado de la autoridad de la oficina: " + officeCaFile.toStdString());
-    roots.insert(roots.end(), own.begin(), own.end());
+  trust::CheckOfficeCaFile(officeCaFile);
+  return std::make_shared<PolicyVerifier>(officeCaFile);
+}
+
+SecuredService SecureService(vmime::propertySet& properties, const std::string& kind, const std::string& protocol,
+                             MailSecurity security) {
+  const std::string scheme = security == MailSecurity::Tls ? protocol + "s" : protocol;
+  SecuredService service{scheme, kind + "." + scheme + "."};
+  if (security == MailSecurity::StartTls) {
+    properties[service.prefix + "connection.tls"] = true;
+    properties[service.prefix + "connection.tls.required"] = true;
   }
-  auto verifier = std::make_shared<vmime::security::cert::defaultCertificateVerifier>();
-  verifier->setX509RootCAs(roots);
-  return verifier;
+  return service;
+}
+
+void TrustServer(vmime::net::service& service, MailSecurity security, const QString& officeCaFile) {
+  if (security != MailSecurity::None) service.setCertificateVerifier(ServerCertificateVerifier(officeCaFile));
 }
 
 QString ServerFailureText(const std::exception& error) {
   const auto* failure = dynamic_cast<const vmime::exception*>(&error);
-  for (const vmime::exception* cause = failure; cause; cause = cause->other())
+  for (const vmime::exception* cause = failure; cause; cause = cause->other()) {
     if (dynamic_cast<const vmime::security::cert::certificateException*>(cause))
       return "El certificado del servidor de correo no es de confianza; la conexión fue rechazada (" +
              QString::fromUtf8(cause->what()) + ")";
+    const auto* refused = dynamic_cast<const vmime::exceptions::command_error*>(cause);
+    if (refused && isStartTls(refused->command()))
+      return "El servidor de correo no ofrece STARTTLS o lo rechazó (" +
+             QString::fromStdString(refused->response()).simplified() +
+             "); la conexión se cerró sin enviar la clave ni el mensaje";
+  }
   return mime::causeOf(error);
 }
 

@@ -14,6 +14,8 @@
 #include "exchange/MimeMessage.h"
 #include "exchange/Moments.h"
 #include "exchange/OutgoingMessage.h"
+#include "exchange/ServerCertificates.h"
+#include "exchange/trust/ServerTrust.h"
 
 namespace orq::exchange {
 using store::DataSet;
@@ -118,10 +120,13 @@ void TdmMail::LoadMailConfig() {
   try {
     account.pop3Host = dm_.GetAmb("pop3Name");
     account.pop3Port = dm_.GetAmb("pop3Port").trimmed().toInt();
+    account.pop3Security = MailSecurityFromSetting(dm_.GetAmb("pop3Segur"));
     account.pop3User = dm_.GetAmb("pop3User");
     account.pop3Password = store::Tdm::Complement(dm_.GetAmb("pop3PwdE"));
     account.smtpHost = dm_.GetAmb("smtpName");
     account.smtpPort = dm_.GetAmb("smtpPort").trimmed().toInt();
+    account.smtpSecurity = MailSecurityFromSetting(dm_.GetAmb("smtpSegur"));
+    account.officeCaFile = dm_.GetAmb(trust::kOfficeCaSetting).trimmed();
     account.userEmail = dm_.GetAmb("userEmail");
     account.emailFwd = dm_.GetAmb("emailFwd");
     account.logOperations = dm_.GetAmb("LogOpeMail") == "S";
@@ -137,10 +142,13 @@ void TdmMail::SaveMailConfig() {
   const std::pair<const char*, QString> values[] = {
       {"pop3Name", account.pop3Host},
       {"pop3Port", QString::number(account.pop3Port)},
+      {"pop3Segur", MailSecuritySetting(account.pop3Security)},
       {"pop3User", account.pop3User},
       {"pop3PwdE", store::Tdm::Complement(account.pop3Password)},
       {"smtpName", account.smtpHost},
       {"smtpPort", QString::number(account.smtpPort)},
+      {"smtpSegur", MailSecuritySetting(account.smtpSecurity)},
+      {trust::kOfficeCaSetting, account.officeCaFile},
       {"userEmail", account.userEmail},
       {"emailFwd", account.emailFwd},
   };
@@ -152,16 +160,21 @@ void TdmMail::SaveMailConfig() {
   }
 }
 
+mime::ServerAddress TdmMail::smtpServer() const {
+  return {account.smtpHost, account.smtpPort, {}, {}, account.smtpSecurity, account.officeCaFile};
+}
+
 bool TdmMail::Pop3Connected() const { return pop3_->connected(); }
 
 bool TdmMail::ConnectPOP3(QString& error) {
   error.clear();
   try {
-    const mime::ServerAddress server{account.pop3Host, account.pop3Port, account.pop3User, account.pop3Password};
+    const mime::ServerAddress server{account.pop3Host,     account.pop3Port,     account.pop3User,
+                                     account.pop3Password, account.pop3Security, account.officeCaFile};
     blocking([&] { pop3_->connect(server); });
     return true;
   } catch (const std::exception& e) {
-    error = "Error ConnectPOP3: " + mime::causeOf(e);
+    error = "Error ConnectPOP3: " + ServerFailureText(e);
     return false;
   }
 }
@@ -367,14 +380,14 @@ bool TdmMail::ForwardMail(int number, const QString& address, QString& error) {
     vmime::utility::outputStreamStringAdapter out(raw);
     message->generate(out);
     outgoingSize_ = qint64(raw.size());
-    const mime::ServerAddress server{account.smtpHost, account.smtpPort, {}, {}};
+    const mime::ServerAddress server = smtpServer();
     blocking([&] {
       Progress progress(*this, MailDirection::Sending, outgoingSize_);
       mime::sendOverSmtp(server, account.userEmail, {address}, raw, &progress);
     });
     return true;
   } catch (const std::exception& e) {
-    error = "Error ForwardMail: " + mime::causeOf(e);
+    error = "Error ForwardMail: " + ServerFailureText(e);
     return false;
   }
 }
@@ -393,14 +406,14 @@ bool TdmMail::SendMail(const THeaderMsg& header, const QStringList& body, QStrin
     const std::string raw = ComposeMessage(outgoing);
     const QStringList recipients = EnvelopeRecipients(outgoing);
     outgoingSize_ = qint64(raw.size());
-    const mime::ServerAddress server{account.smtpHost, account.smtpPort, {}, {}};
+    const mime::ServerAddress server = smtpServer();
     blocking([&] {
       Progress progress(*this, MailDirection::Sending, outgoingSize_);
       mime::sendOverSmtp(server, sender, recipients, raw, &progress);
     });
     result = true;
   } catch (const std::exception& e) {
-    error = "Error SendMail: " + mime::causeOf(e);
+    error = "Error SendMail: " + ServerFailureText(e);
   }
   log(QString("%1 - To: %2 - Tema: %3 - SendMail Result: %4 - Tiempo: %5 seg - Texto: %6")
           .arg(MomentText(), header.Recipients, header.Subject, yesNo(result),

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "exchange/MailSecurity.h"
 #include "exchange/MailTypes.h"
 #include "store/MemoryDataSet.h"
 #include "store/UdmReg.h"
@@ -28,6 +29,7 @@ namespace orq::exchange {
 
 namespace mime {
 class Pop3Link;
+struct ServerAddress;
 }
 
 class TdmMail : public QObject {
@@ -41,15 +43,20 @@ class TdmMail : public QObject {
   struct Account {
     QString pop3Host;
     int pop3Port = 0;
+    MailSecurity pop3Security = MailSecurity::None;
     QString pop3User;
     QString pop3Password;
     QString smtpHost;
     int smtpPort = 0;
+    MailSecurity smtpSecurity = MailSecurity::None;
     QString smtpUser;      // always empty: the office's SMTP server takes no login
     QString smtpPassword;  // always empty
     int smtpAuthentication = 0;
     QString userEmail;
     QString emailFwd;
+    // The office's own certificate authority (a PEM file), trusted besides the system's roots
+    // by every TLS connection of the program; may be empty.
+    QString officeCaFile;
     bool logOperations = false;
   };
   Account account;
@@ -94,6 +101,7 @@ class TdmMail : public QObject {
   class Progress;
   void blocking(const std::function<void()>& work);
   void log(const QString& line);
+  mime::ServerAddress smtpServer() const;
   std::string retrieveWhole(int number, bool showProgress);
   // Message n retrieved and read; a failure is thrown as "<failure><n> <cause>".
   std::shared_ptr<vmime::message> retrieveParsed(int number, bool showProgress, const char* failure);

@@ -92,7 +92,7 @@ void WireCentralServices(ProgramWindows& w) {
 }
 
 central::SlipOperations& Slips(ProgramWindows& w, store::Tdm& dm) {
-  if (!w.Slips) w.Slips = std::make_unique<central::SlipOperations>(dm, exchange::web::WebSite::Read(dm.folder()));
+  if (!w.Slips) w.Slips = std::make_unique<central::SlipOperations>(dm, exchange::web::WebSite::Read(dm));
   return *w.Slips;
 }
 

@@ -15,7 +15,7 @@ ORQ_PACKAGES=(
   perl libdbd-xbase-perl
   clang libclang-rt-14-dev
   libzip-dev libleptonica-dev unzip
-  libvmime-dev dovecot-pop3d dovecot-imapd python3-aiosmtpd qt6-image-formats-plugins
+  libvmime-dev libgnutls28-dev dovecot-pop3d dovecot-imapd python3-aiosmtpd qt6-image-formats-plugins
   poppler-utils libzint-dev zbar-tools
   libsane-dev sane-utils libtiff-tools tinyproxy openssl
   libfprint-2-dev libglib2.0-dev

@@ -19,6 +19,7 @@ bool HttpCli::Get(const QString& url, QByteArray& body, QString& error) const {
   call.headers = {{"User-Agent", Agent}, {"Accept", Accept}, {"Cache-Control", "no-cache"}, {"Pragma", "no-cache"}};
   call.proxy = proxy_;
   call.timeoutSeconds = timeoutSeconds_;
+  call.officeCaFile = officeCaFile_;
   try {
     const HttpAnswer answer = httpTransfer(call);
     if (answer.status != 200) {

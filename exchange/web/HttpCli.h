@@ -18,6 +18,8 @@ class HttpCli {
   // Empty host: no proxy. An empty or non-numeric port means "80".
   void SetProxy(const QString& host, const QString& port, const QString& user, const QString& password);
   void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
+  // The office's certificate authority for pages over HTTPS (besides the system's); may be empty.
+  void SetOfficeCaFile(const QString& file) { officeCaFile_ = file; }
 
   // GET into `body`; false with the cause in `error` when no page came back (a status other
   // than 200 is a failure too).
@@ -26,6 +28,7 @@ class HttpCli {
  private:
   std::optional<QNetworkProxy> proxy_;
   int timeoutSeconds_ = 30;
+  QString officeCaFile_;
 };
 
 }  // namespace orq::exchange::web

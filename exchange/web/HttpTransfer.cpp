@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "base/Blocking.h"
+#include "exchange/web/WebTrust.h"
 
 namespace orq::exchange::web {
 namespace {
@@ -29,9 +30,14 @@ HttpAnswer transfer(const HttpCall& call) {
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   request.setTransferTimeout(call.timeoutSeconds * 1000);
   for (const auto& [name, value] : call.headers) request.setRawHeader(name, value);
+  if (url.scheme() == "https") request.setSslConfiguration(WebTlsConfiguration(call.officeCaFile));
   QNetworkReply* reply = manager.sendCustomRequest(request, call.method, call.body);
   HttpAnswer answer;
   QString failure;
+  // Verification failed: the reply ends without sending the request.
+  QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError>& errors) {
+    if (failure.isEmpty()) failure = WebCertificateRefusal(errors, url.host());
+  });
   QEventLoop loop;
   QTimer whole;
   whole.setSingleShot(true);

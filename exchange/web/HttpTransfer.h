@@ -2,7 +2,8 @@
 // makes it: a fresh network access manager on a worker thread while the window repaints
 // (base/Blocking.h), bounded in time and in the size of the answer it keeps. Answers of
 // every HTTP status come back to the caller; only a transfer that gets no answer at all
-// (refused, unreachable, cut, timed out, too large, refused by the proxy) throws WebError.
+// (refused, unreachable, cut, timed out, too large, refused by the proxy, a server certificate
+// the office's policy refuses) throws WebError. HTTPS goes through the proxy with CONNECT.
 #pragma once
 
 #include <QByteArray>
@@ -30,6 +31,7 @@ struct HttpCall {
   QList<QPair<QByteArray, QByteArray>> headers;
   QByteArray body;
   std::optional<QNetworkProxy> proxy;  // empty: no proxy
+  QString officeCaFile;                // trusted over HTTPS besides the system's roots; may be empty
   int timeoutSeconds = 30;             // of silence; the whole call gets four times this
 };
 

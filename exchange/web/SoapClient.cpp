@@ -89,6 +89,7 @@ SoapOutputs SoapClient::Call(const QString& operation, const SoapParameters& par
   call.headers = {{"Content-Type", "text/xml; charset=utf-8"},
                   {"SOAPAction", '"' + (site_.nameSpace + operation).toUtf8() + '"'}};
   call.timeoutSeconds = site_.timeoutSeconds;
+  call.officeCaFile = site_.officeCaFile;
   const HttpAnswer answer = httpTransfer(call);
   const bool xml = answer.contentType.contains("xml");
   // A fault comes with status 500 and a SOAP body; any other failure status is the server's.

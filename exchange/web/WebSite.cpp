@@ -3,12 +3,14 @@
 #include <QSettings>
 
 #include "base/FolderFile.h"
+#include "exchange/trust/ServerTrust.h"
 
 namespace orq::exchange::web {
 
-WebSite WebSite::Read(const std::filesystem::path& programFolder) {
+WebSite WebSite::Read(store::Tdm& dm) {
   WebSite site;
-  const std::filesystem::path ini = folderFile(programFolder, "Vadelo.INI");
+  site.officeCaFile = dm.GetAmb(trust::kOfficeCaSetting).trimmed();
+  const std::filesystem::path ini = folderFile(dm.folder(), "Vadelo.INI");
   if (!std::filesystem::exists(ini)) return site;
   QSettings settings(QString::fromStdString(ini.string()), QSettings::IniFormat);
   settings.beginGroup("WebServices");

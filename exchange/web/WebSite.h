@@ -1,13 +1,16 @@
-// Where the central office's web services live and how long the program waits for them.
+// Where the central office's web services live, how long the program waits for them and
+// which certificate authority of the office it trusts besides the system's (the setting
+// imapCA, shared with the mail connections) when they are reached over HTTPS.
 // The built-in values serve the central office's own network; an installation that reaches
 // the services elsewhere says so in the program folder's Vadelo.INI, section [WebServices]:
-//   Host=http://servicios.orq-central.test      (scheme, host and port, no final "/")
+//   Host=http://servicios.orq-central.test      (scheme, host and port, no final "/"; https://…)
 //   Namespace=http://servicios.orq-central.test/ (default: Host followed by "/")
 //   TimeoutSeconds=30                            (1 to 600)
 #pragma once
 
 #include <QString>
-#include <filesystem>
+
+#include "store/UdmReg.h"
 
 namespace orq::exchange::web {
 
@@ -17,8 +20,10 @@ struct WebSite {
   // A call whose server sends nothing for this long ends with an error; a call that goes on
   // trickling ends at four times this.
   int timeoutSeconds = 30;
+  QString officeCaFile;  // may be empty
 
-  static WebSite Read(const std::filesystem::path& programFolder);
+  // Vadelo.INI of the data module's program folder, and its office CA setting.
+  static WebSite Read(store::Tdm& dm);
 };
 
 }  // namespace orq::exchange::web

@@ -55,11 +55,13 @@ TFConfigMail::TFConfigMail(TdmMail& mail, TSMime& transport, QWidget* parent)
   for (QWidget* page : {pop3, smtp, others}) new QFormLayout(page);
   addField(pop3, kPop3Host);
   addField(pop3, kPop3Port);
+  pop3Security_ = addSecurity(pop3);
   addField(pop3, kPop3User);
   addField(pop3, kPop3Password, true);
   QLineEdit* userEmail = addField(pop3, kUserEmail);
   addField(smtp, kSmtpHost);
   addField(smtp, kSmtpPort);
+  smtpSecurity_ = addSecurity(smtp);
   addField(others, kForward);
   tabs_->addTab(pop3, "Configuración POP3");
   tabs_->addTab(smtp, "Configuración SMTP");
@@ -75,7 +77,6 @@ TFConfigMail::TFConfigMail(TdmMail& mail, TSMime& transport, QWidget* parent)
   addField(imap, kInbox);
   addField(imap, kSent);
   addField(imap, kTrash);
-  addField(imap, kCaFile);
   addField(submission, kSubmissionHost);
   addField(submission, kSubmissionPort);
   submissionSecurity_ = addSecurity(submission);
@@ -86,6 +87,10 @@ TFConfigMail::TFConfigMail(TdmMail& mail, TSMime& transport, QWidget* parent)
   connect(senderEmail, &QLineEdit::textEdited, userEmail, &QLineEdit::setText);
   desktopTabs_->addTab(imap, "Buzón IMAP");
   desktopTabs_->addTab(submission, "Envío");
+  // The office's certificate authority serves every TLS connection of either mode.
+  auto* trust = new QWidget(this);
+  new QFormLayout(trust);
+  addField(trust, kCaFile);
   connect(desktop_, &QCheckBox::toggled, this, [this] { showModeTabs(); });
   auto* acceptButton = new QPushButton("&Aceptar", this);
   auto* cancel = new QPushButton("Cancelar", this);
@@ -103,6 +108,7 @@ TFConfigMail::TFConfigMail(TdmMail& mail, TSMime& transport, QWidget* parent)
   layout->addWidget(desktop_);
   layout->addWidget(tabs_);
   layout->addWidget(desktopTabs_);
+  layout->addWidget(trust);
   layout->addLayout(buttons);
 }
 
@@ -140,7 +146,6 @@ void TFConfigMail::loadDesktopAccount() {
   Field(kInbox).setText(account.inboxFolder);
   Field(kSent).setText(account.sentFolder);
   Field(kTrash).setText(account.trashFolder);
-  Field(kCaFile).setText(account.caFile);
   Field(kSubmissionHost).setText(account.submissionHost);
   Field(kSubmissionPort).setText(QString::number(account.submissionPort));
   submissionSecurity_->setCurrentIndex(int(account.submissionSecurity));
@@ -151,7 +156,7 @@ void TFConfigMail::storeDesktopAccount() {
   DesktopMailAccount account;
   account.imapHost = Field(kImapHost).text().trimmed();
   account.imapSecurity = MailSecurity(imapSecurity_->currentIndex());
-  account.imapPort = portOr(Field(kImapPort).text(), account.imapSecurity == MailSecurity::Tls ? 993 : 143);
+  account.imapPort = portOr(Field(kImapPort).text(), UsualPort(account.imapSecurity, 143, 993));
   account.login = Field(kImapLogin).text().trimmed();
   account.password = Field(kImapPassword).text();
   account.inboxFolder = Field(kInbox).text().trimmed();
@@ -161,9 +166,11 @@ void TFConfigMail::storeDesktopAccount() {
   account.submissionHost = Field(kSubmissionHost).text().trimmed();
   account.submissionSecurity = MailSecurity(submissionSecurity_->currentIndex());
   account.submissionPort =
-      portOr(Field(kSubmissionPort).text(), account.submissionSecurity == MailSecurity::Tls ? 465 : 587);
+      portOr(Field(kSubmissionPort).text(), UsualPort(account.submissionSecurity, 587, 465));
   account.address = Field(kSenderEmail).text().trimmed();
-  if (account.Save(mail_.dataModule())) mail_.account.userEmail = account.address;
+  if (!account.Save(mail_.dataModule())) return;
+  mail_.account.userEmail = account.address;
+  mail_.account.officeCaFile = account.caFile;
 }
 
 QLineEdit& TFConfigMail::Field(const QString& label) const {
@@ -181,12 +188,15 @@ void TFConfigMail::Load() {
   const TdmMail::Account& account = mail_.account;
   Field(kPop3Host).setText(account.pop3Host);
   Field(kPop3Port).setText(QString::number(account.pop3Port));
+  pop3Security_->setCurrentIndex(int(account.pop3Security));
   Field(kPop3User).setText(account.pop3User);
   Field(kPop3Password).setText(account.pop3Password);
   Field(kUserEmail).setText(account.userEmail);
   Field(kSmtpHost).setText(account.smtpHost);
   Field(kSmtpPort).setText(QString::number(account.smtpPort));
+  smtpSecurity_->setCurrentIndex(int(account.smtpSecurity));
   Field(kForward).setText(account.emailFwd);
+  Field(kCaFile).setText(account.officeCaFile);
   loadDesktopAccount();
   desktop_->setChecked(transport_.DesktopMailClientMode);
   showModeTabs();
@@ -201,13 +211,16 @@ void TFConfigMail::Aceptar() {
   }
   TdmMail::Account& account = mail_.account;
   account.pop3Host = Field(kPop3Host).text();
-  account.pop3Port = portOr(Field(kPop3Port).text(), 110);
+  account.pop3Security = MailSecurity(pop3Security_->currentIndex());
+  account.pop3Port = portOr(Field(kPop3Port).text(), UsualPort(account.pop3Security, 110, 995));
   account.pop3User = Field(kPop3User).text();
   account.pop3Password = Field(kPop3Password).text();
   account.smtpHost = Field(kSmtpHost).text();
-  account.smtpPort = portOr(Field(kSmtpPort).text(), 25);
+  account.smtpSecurity = MailSecurity(smtpSecurity_->currentIndex());
+  account.smtpPort = portOr(Field(kSmtpPort).text(), UsualPort(account.smtpSecurity, 25, 465));
   account.userEmail = Field(kUserEmail).text();
   account.emailFwd = Field(kForward).text();
+  account.officeCaFile = Field(kCaFile).text().trimmed();
   mail_.SaveMailConfig();
 }
 

@@ -1,7 +1,8 @@
 // TFConfigMail, "Configuración de cuenta de correo": the mail account (POP3, SMTP, the
 // forwarding address) and the choice of the desktop mail client, whose IMAP mailbox and
 // submission server get tabs of their own, shown while that choice is ticked; the sender
-// address ("Correo electrónico", on the POP3 tab) shows on "Envío" too. Opening fills it
+// address ("Correo electrónico", on the POP3 tab) shows on "Envío" too. Each server has its
+// "Seguridad" (Ninguna / STARTTLS / TLS); the office's CA file, under the tabs, serves both. Opening fills it
 // from the mail module's account, the stored desktop-client account and the transport's mode;
 // "&Aceptar" sets the mode (and the setting usaOutlook) and stores the account of the chosen
 // mode; a port that is not a number becomes the protocol's usual one.
@@ -29,6 +30,8 @@ class TFConfigMail : public widgets::FormWindow {
   void Aceptar();
 
   QCheckBox& UseDesktopClient() { return *desktop_; }
+  QComboBox& Pop3Security() { return *pop3Security_; }
+  QComboBox& SmtpSecurity() { return *smtpSecurity_; }
   QComboBox& ImapSecurity() { return *imapSecurity_; }
   QComboBox& SubmissionSecurity() { return *submissionSecurity_; }
   QLineEdit& Field(const QString& label) const;  // by its label, e.g. "Pu&erto"
@@ -48,6 +51,8 @@ class TFConfigMail : public widgets::FormWindow {
   QCheckBox* desktop_;
   QTabWidget* tabs_;
   QTabWidget* desktopTabs_;
+  QComboBox* pop3Security_;
+  QComboBox* smtpSecurity_;
   QComboBox* imapSecurity_;
   QComboBox* submissionSecurity_;
   std::vector<std::pair<QString, QLineEdit*>> fields_;

@@ -163,7 +163,7 @@ void TFBioVerif::Verificar(const QString& wsqBase64) {
     BusyCursor busy;
     TCrono crono;
     crono.Start();
-    const exchange::web::BioORQ service(exchange::web::WebSite::Read(dm_.folder()));
+    const exchange::web::BioORQ service(exchange::web::WebSite::Read(dm_));
     status_->setText("Verificando identidad, por favor espere...");
     status_->repaint();
     try {

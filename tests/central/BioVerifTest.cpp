@@ -248,7 +248,7 @@ TEST_F(BioVerifTest, SimulatorAnswersTheEnrolledIdentifierOnlyForTheEnrolledPrin
       {"another finger", other, 0},
       {"another size", smaller, 0},
   };
-  const exchange::web::BioORQ service(exchange::web::WebSite::Read(dm->folder()));
+  const exchange::web::BioORQ service(exchange::web::WebSite::Read(*dm));
   for (const auto& c : cases)
     EXPECT_EQ(service.VerificarHuella("mperez", HuellaParaVerificar(bitmapOf(c.sent))), c.answer) << c.what;
 }

@@ -1,7 +1,8 @@
 // The status pages through a real HTTP proxy with basic authentication (Debian's tinyproxy,
 // started on a loopback port with its own configuration and stopped with the test): the
 // stored proxy settings let the pages through with the right password and show the failure
-// with a wrong one; a proxy user without a password is sent to the configuration.
+// with a wrong one, over HTTP and over HTTPS (CONNECT, the server's certificate verified by
+// the office's policy); a proxy user without a password is sent to the configuration.
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -9,6 +10,7 @@
 
 #include "base/EncryptIt.h"
 #include "tests/central/CentralFixture.h"
+#include "tests/exchange/TlsPeers.h"
 
 namespace orq::central {
 namespace {
@@ -81,6 +83,29 @@ TEST_F(ProxyTest, ThePagesComeThroughTheProxyOnlyWithItsPassword) {
   EXPECT_TRUE(listed("Error al obtener el estado de los pedidos oficiales vía Web: ")) << listing.toStdString();
   EXPECT_TRUE(listing.contains("Mensaje: No hay respuesta en la dirección especificada:\rEl servidor respondió HTTP 40"));
   EXPECT_EQ(statusBar.last(), "Error al obtener el estado de los pedidos oficiales vía Web...");
+  EXPECT_EQ(sim->webRequests().size(), before);
+}
+
+TEST_F(ProxyTest, HttpsPagesGoThroughTheProxyWithConnectAndTheOfficeCa) {
+  const auto& certificates = test::TestCertificates::Get();
+  simulatorTls = test::CentralSim::Tls{certificates.chain("valid"), certificates.key()};
+  startCentral();
+  dm.SetAmb("imapCA", QString::fromStdString(certificates.ca().string()));
+  ASSERT_TRUE(sim->webBase().startsWith("https://"));
+  proxy = std::make_unique<Tinyproxy>(install.folder.path(), "oficina12", "Clave.Proxy");
+  sim->setWebData({{"official_states", QJsonArray{"1520;T|815"}}});
+  dm.SetAmb("c_regp", "0");
+
+  useProxy("oficina12", "Clave.Proxy");
+  EXPECT_TRUE(status->ApplyProxy());
+  status->EstadoViaWeb();
+  EXPECT_TRUE(listed(Columns({"1520", "EN TRAMITE", "U815"}, {10, 30, 10}))) << listing.toStdString();
+  // Only the proxy knows the way: with a wrong password the page does not come.
+  useProxy("oficina12", "equivocada");
+  EXPECT_TRUE(status->ApplyProxy());
+  const size_t before = sim->webRequests().size();
+  status->EstadoViaWeb();
+  EXPECT_TRUE(listing.contains("Mensaje: No hay respuesta en la dirección especificada:")) << listing.toStdString();
   EXPECT_EQ(sim->webRequests().size(), before);
 }
 

@@ -16,7 +16,7 @@ using exchange::web::WebSite;
 
 class WebServicesTest : public CentralFixture {
  protected:
-  WebSite site() { return WebSite::Read(dm.folder()); }
+  WebSite site() { return WebSite::Read(dm); }
 };
 
 TEST_F(WebServicesTest, EachServiceIsCalledAtItsPathWithItsActionAndParameters) {

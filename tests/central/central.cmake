@@ -3,12 +3,13 @@
 # office simulator's web side (and Debian's tinyproxy for the proxy).
 add_executable(central_tests
   ${CMAKE_CURRENT_LIST_DIR}/CentralStatusTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HttpsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProxyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SlipTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebServicesTest.cpp
   support/QtTestMain.cpp
 )
-target_link_libraries(central_tests orq_central orq_install orq_test_centralsim PkgConfig::ORQ_TIFF)
+target_link_libraries(central_tests orq_central orq_install orq_test_centralsim orq_test_tls PkgConfig::ORQ_TIFF)
 target_compile_definitions(central_tests PRIVATE ORQ_FINGERPRINT_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/fingerprints")
 gtest_discover_tests(central_tests PROPERTIES TIMEOUT 180)
 

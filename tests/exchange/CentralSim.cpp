@@ -27,6 +27,8 @@ void CentralSim::start() {
   if (tls_)
     arguments << "--tls-cert" << QString::fromStdString(tls_->certificate.string()) << "--tls-key"
               << QString::fromStdString(tls_->key.string());
+  else
+    arguments << "--plain";
   if (lacks_ == ImapLacks::Move) arguments << "--no-move";
   if (lacks_ == ImapLacks::UidplusAndMove) arguments << "--no-uidplus";
   if (lacks_ == ImapLacks::MadeTrash) arguments << "--trash" << "named";
@@ -49,6 +51,9 @@ void CentralSim::start() {
     if (pair.size() != 2) continue;
     const int port = pair[1].toInt();
     if (pair[0] == "pop3") pop3 = port;
+    if (pair[0] == "pop3s") pop3s = port;
+    if (pair[0] == "smtps") smtps = port;
+    if (pair[0] == "webs") webs = port;
     if (pair[0] == "imap") imap = port;
     if (pair[0] == "imaps") imaps = port;
     if (pair[0] == "smtp") smtp = port;
@@ -200,10 +205,8 @@ void CentralSim::refuseSmtp(bool refuse) const {
 }
 
 void CentralSim::configureWeb(store::Tdm& dm, const QStringList& extraUrls, int timeoutSeconds) const {
-  writeFile(dm.folder() / "Vadelo.INI", QString("[WebServices]\r\nHost=http://127.0.0.1:%1\r\nTimeoutSeconds=%2\r\n")
-                                            .arg(web)
-                                            .arg(timeoutSeconds)
-                                            .toStdString());
+  writeFile(dm.folder() / "Vadelo.INI",
+            QString("[WebServices]\r\nHost=%1\r\nTimeoutSeconds=%2\r\n").arg(webHost()).arg(timeoutSeconds).toStdString());
   store::DataSet& urls = *dm.url;
   if (!urls.active()) urls.open();
   while (!urls.isEmpty()) {

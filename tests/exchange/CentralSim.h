@@ -18,14 +18,15 @@ namespace orq::test {
 
 class CentralSim {
  public:
-  // The mailbox's certificate and key (PEM), to offer STARTTLS and an IMAPS port too.
+  // The certificate chain and key (PEM) of every server, which then offers STARTTLS (STLS)
+  // and a TLS port of its own too; without it the simulator speaks no TLS.
   struct Tls {
     std::filesystem::path certificate, key;
   };
   // What the IMAP side leaves out: capabilities, as older servers do; the trash folder, made
   // only when asked for (as Debian's own Dovecot has it) or not there at all.
   enum class ImapLacks { Nothing, Move, UidplusAndMove, MadeTrash, Trash };
-  // With `tls` the submission server offers STARTTLS too, and TLS on a port of its own.
+  // With `tls` every server offers STARTTLS too, and TLS on a port of its own.
   explicit CentralSim(std::optional<Tls> tls = std::nullopt, ImapLacks lacks = ImapLacks::Nothing);
   ~CentralSim();
   CentralSim(const CentralSim&) = delete;
@@ -68,7 +69,8 @@ class CentralSim {
   void refuseSmtp(bool refuse) const;
 
   // The web side: the installation's web services and status pages pointed at it (Vadelo.INI
-  // and the url table, with `extraUrls` first), with a short time-out.
+  // and the url table, with `extraUrls` first), with a short time-out; over HTTPS when the
+  // simulator speaks TLS.
   void configureWeb(store::Tdm& dm, const QStringList& extraUrls = {}, int timeoutSeconds = 3) const;
   // Keys of the web side's data file replaced (slips, procedures, states, ...).
   void setWebData(const QJsonObject& values) const;
@@ -78,10 +80,14 @@ class CentralSim {
   void webFail(const QString& mode, const QStringList& args = {}) const;
   // What the web side received, oldest first (method, path, soapaction, body, ...).
   std::vector<QJsonObject> webRequests() const;
-  QString webBase() const { return QString("http://127.0.0.1:%1/orq/").arg(web); }
+  QString webHost() const {
+    return tls_ ? QString("https://127.0.0.1:%1").arg(webs) : QString("http://127.0.0.1:%1").arg(web);
+  }
+  QString webBase() const { return webHost() + "/orq/"; }
 
-  // submission: SMTP with the account's login; submissions: the same over TLS (0 without `tls`)
-  int pop3 = 0, imap = 0, imaps = 0, smtp = 0, submission = 0, submissions = 0, web = 0;
+  // submission: SMTP with the account's login; the "s" ports: the same over TLS (0 without `tls`)
+  int pop3 = 0, pop3s = 0, imap = 0, imaps = 0, smtp = 0, smtps = 0, submission = 0, submissions = 0, web = 0,
+      webs = 0;
   static constexpr const char* kForward = "reenvios@orq-central.test";
   static constexpr const char* kPassword = "secreto";
 

@@ -2,7 +2,8 @@
 // answers are handled, MaxAnswers at a time, each ends read in the trash; other mail is left
 // as it was; answer files carry the reception counter; the trash is emptied at program end of
 // what this run put there only, and not at all by a server that cannot remove single messages;
-// a server that dies mid-run loses no answer; a send over STARTTLS or TLS trusts the office's CA.
+// a server that dies mid-run loses no answer; a send over STARTTLS or TLS trusts the office's CA,
+// and a forged server certificate under the genuine intermediate gets neither login nor message.
 #include <QJsonArray>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "exchange/DesktopMailClient.h"
 #include "exchange/ImapMailbox.h"
 #include "tests/exchange/MailFixture.h"
+#include "tests/exchange/TlsPeers.h"
 
 namespace orq::exchange {
 namespace {
@@ -438,6 +440,51 @@ TEST_F(DesktopMailTest, ASubmissionServerCertificateIsRefusedUntilTheOfficeCaIsC
     ASSERT_EQ(sim->received().size(), ++received);
     EXPECT_EQ(test::readFile(sim->receivedFile(int(received), "ped.dat")), test::readFile(file("ped.dat")));
   }
+}
+
+}  // namespace
+}  // namespace orq::exchange
+
+namespace orq::exchange {
+namespace {
+
+// The audit's fault: a certificate for the mail host made with another key under the name of
+// the office's genuine intermediate, sent with that intermediate. Its signature does not
+// verify, so the mailbox never gets the login (the forged CONFIRMO is not applied) and the
+// submission server never gets the message.
+TEST_F(DesktopMailTest, AForgedCertificateUnderTheGenuineIntermediateIsRefusedOnImapAndSubmission) {
+  const auto& certificates = test::TestCertificates::Get();
+  plantOfficial(5, {{"C_EST", std::string("E")}});
+  startDesktop(test::CentralSim::Tls{certificates.chain("forged"), certificates.key()});
+  dm.SetAmb("imapCA", QString::fromStdString(certificates.ca().string()));
+  sim->deliver(centralMessage("CONFIRMO", confirmation(5)));
+  test::writeFile(file("ped.dat"), "[DATA]\r\nc_ped=1520\r\n");
+  const QString refusal = "El certificado del servidor de correo no es de confianza; la conexión fue rechazada (firma "
+                          "no válida: certificado falsificado)";
+  const struct {
+    const char* security;
+    int imap, submission;
+  } ways[] = {{"TLS", sim->imaps, sim->submissions}, {"STARTTLS", sim->imap, sim->submission}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.security);
+    dm.SetAmb("imapSegur", way.security);
+    dm.SetAmb("imapPort", QString::number(way.imap));
+    dm.SetAmb("smtpSubSegur", way.security);
+    dm.SetAmb("smtpSubPort", QString::number(way.submission));
+    journal.lines.clear();
+    client->RecibirOutlook();
+    EXPECT_EQ(state(5), "E");
+    EXPECT_FALSE(transport->Send("central@orq-central.test", "PEDIDO OFICIAL", {"ped.dat"}, "Pedido 1520"));
+    EXPECT_TRUE(sim->received().empty());
+    ASSERT_EQ(journal.lines.size(), 2);
+    EXPECT_TRUE(journal.lines[0].endsWith("Error al conectarse al buzón de correo (IMAP): " + refusal))
+        << journal.lines[0].toStdString();
+    EXPECT_TRUE(journal.lines[1].endsWith("Error al enviar el mensaje \"PEDIDO OFICIAL\": " + refusal))
+        << journal.lines[1].toStdString();
+  }
+  dm.SetAmb("imapSegur", "N");
+  dm.SetAmb("imapPort", QString::number(sim->imap));
+  EXPECT_EQ(describe(inbox()), QStringList{"CONFIRMO"});
 }
 
 }  // namespace

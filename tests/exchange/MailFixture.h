@@ -56,7 +56,7 @@ class MailFixture : public ::testing::Test {
   void start(bool withSimulator = true) {
     ASSERT_TRUE(dm.dmCreate());
     if (withSimulator) {
-      sim = std::make_unique<test::CentralSim>();
+      sim = std::make_unique<test::CentralSim>(simulatorTls);
       sim->configure(dm);
     }
     rules = std::make_unique<requests::RequestRules>(dm, requests::RequestRulesHooks{
@@ -112,6 +112,7 @@ class MailFixture : public ::testing::Test {
 
   test::Installation install;
   store::Tdm dm{install.folder.path(), install.prompter};
+  std::optional<test::CentralSim::Tls> simulatorTls;  // what start() gives the simulator
   std::unique_ptr<test::CentralSim> sim;
   std::unique_ptr<requests::RequestRules> rules;
   std::unique_ptr<TdmMail> mail;

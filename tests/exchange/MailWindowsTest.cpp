@@ -186,6 +186,37 @@ TEST_F(MailWindowsTest, AccountWindowStoresPortsAndTheClientChoice) {
   EXPECT_EQ(dm.GetAmb("pop3User"), "regional12") << "with the desktop client the account is not taken";
 }
 
+TEST_F(MailWindowsTest, AccountWindowStoresEachServersSecurityAndTheOfficeCaForBothModes) {
+  start();
+  openWindows();
+  config->Load();
+  // An account stored before the setting existed stays plain.
+  EXPECT_EQ(config->Pop3Security().currentText(), "Ninguna");
+  EXPECT_EQ(config->SmtpSecurity().currentText(), "Ninguna");
+  QLineEdit& ca = config->Field("Certificado de la autoridad de la o&ficina (PEM, opcional):");
+  EXPECT_TRUE(ca.isVisibleTo(config.get()));
+  config->Pop3Security().setCurrentText("TLS");
+  config->Field("&Puerto:").setText("abc");
+  config->SmtpSecurity().setCurrentText("STARTTLS");
+  config->Field("Pu&erto").setText("");
+  ca.setText(" /etc/orq/autoridad.pem ");
+  config->Aceptar();
+  EXPECT_EQ(dm.GetAmb("pop3Segur"), "TLS");
+  EXPECT_EQ(dm.GetAmb("pop3Port"), "995") << "a port that is not a number is the usual one for TLS";
+  EXPECT_EQ(dm.GetAmb("smtpSegur"), "STARTTLS");
+  EXPECT_EQ(dm.GetAmb("smtpPort"), "25");
+  EXPECT_EQ(dm.GetAmb("imapCA"), "/etc/orq/autoridad.pem");
+  EXPECT_EQ(mail->account.pop3Security, MailSecurity::Tls);
+  EXPECT_EQ(mail->account.officeCaFile, "/etc/orq/autoridad.pem");
+
+  config->UseDesktopClient().setChecked(true);
+  EXPECT_TRUE(ca.isVisibleTo(config.get())) << "the same authority serves the desktop client's servers";
+  ca.setText("/etc/orq/otra.pem");
+  config->Aceptar();
+  EXPECT_EQ(DesktopMailAccount::Load(dm).caFile, "/etc/orq/otra.pem");
+  EXPECT_EQ(mail->account.officeCaFile, "/etc/orq/otra.pem");
+}
+
 TEST_F(MailWindowsTest, AccountWindowStoresTheDesktopClientsImapAccount) {
   start();
   sim->configureImap(dm);

@@ -8,6 +8,10 @@ target_compile_definitions(orq_test_centralsim PRIVATE
   WSQ2BMP_PATH="$<TARGET_FILE:wsq2bmp>")
 # The simulator's fingerprint verification decodes the prints it is sent with wsq2bmp.
 add_dependencies(orq_test_centralsim wsq2bmp)
+# What the TLS tests connect to: openssl-made certificates and a server that stops at the login.
+add_library(orq_test_tls STATIC ${CMAKE_CURRENT_LIST_DIR}/TlsPeers.cpp)
+target_link_libraries(orq_test_tls PUBLIC orq_test_support Qt6::Core)
+target_compile_definitions(orq_test_tls PRIVATE TLS_TEST_SCRIPTS="${CMAKE_CURRENT_LIST_DIR}")
 
 add_executable(exchange_tests
   ${CMAKE_CURRENT_LIST_DIR}/AnswerFilesTest.cpp
@@ -26,9 +30,10 @@ add_executable(mail_integration_tests
   ${CMAKE_CURRENT_LIST_DIR}/DesktopMailTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MailTransportTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReceptionTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SecureMailTest.cpp
   support/QtTestMain.cpp
 )
-target_link_libraries(mail_integration_tests orq_exchange orq_requests orq_install orq_test_centralsim
+target_link_libraries(mail_integration_tests orq_exchange orq_requests orq_install orq_test_centralsim orq_test_tls
   PkgConfig::ORQ_TIFF Qt6::Test)
 gtest_discover_tests(mail_integration_tests PROPERTIES TIMEOUT 120)
 
@@ -54,3 +59,8 @@ target_compile_definitions(livescan_send_tests PRIVATE ORQDB_PATH="$<TARGET_FILE
                                                        ORQ_FINGERPRINT_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/fingerprints")
 add_dependencies(livescan_send_tests orqdb bmp2wsq)
 gtest_discover_tests(livescan_send_tests PROPERTIES TIMEOUT 180)
+
+# The certificate policy on every mail connection, and STARTTLS that cannot be stripped.
+add_executable(mail_tls_tests ${CMAKE_CURRENT_LIST_DIR}/ServerTrustTest.cpp support/QtTestMain.cpp)
+target_link_libraries(mail_tls_tests orq_exchange orq_server_trust orq_test_tls PkgConfig::ORQ_VMIME)
+gtest_discover_tests(mail_tls_tests PROPERTIES TIMEOUT 120)

@@ -1,15 +1,19 @@
 #!/usr/bin/python3
 """centralsim: the central office, simulated, for the integration tests and the demo.
 
-  centralsim serve DIR [--delay SECONDS] [--user U --password P] [--watch-stdin] [--tls-cert PEM --tls-key PEM] [--no-move] [--no-uidplus] [--trash made|named|none]
+  centralsim serve DIR [--delay SECONDS] [--user U --password P] [--watch-stdin]
+                       [--plain | --tls-cert PEM --tls-key PEM] [--no-move] [--no-uidplus]
+                       [--trash made|named|none]
       starts the office mailbox (Dovecot, POP3 and IMAP), the central office's SMTP
       server, the office's own submission server (login required) and its web side (web.py) on
-      loopback ports, prints "pop3=N imap=N imaps=N smtp=N submission=N submissions=N web=N"
-      (imaps and submissions 0 without --tls-cert; with it the submission server offers
-      STARTTLS, and submissions is the same server over TLS from the first byte);
-      --no-move and --no-uidplus leave MOVE, or UIDPLUS and MOVE, out of the IMAP side,
-      --trash named makes its trash folder only when asked to and --trash none gives it none;
-      and runs until it gets
+      loopback ports, prints "pop3=N pop3s=N imap=N imaps=N smtp=N smtps=N submission=N
+      submissions=N web=N webs=N ca=FILE". Every server speaks TLS: the plain ports offer
+      STARTTLS (STLS for POP3), the "s" ports are TLS from the first byte (webs: HTTPS), with
+      the demo certificate of DIR/pki (made with openssl when missing; ca= names its authority,
+      the office CA file to trust) or the one given with --tls-cert. --plain: no TLS at all (the
+      "s" ports 0, no ca=). --no-move and --no-uidplus leave MOVE, or UIDPLUS and MOVE, out of
+      the IMAP side; --trash named makes its trash folder only when asked to and --trash none
+      gives it none. Runs until it gets
       SIGTERM/SIGINT (or its standard input closes, with --watch-stdin). With --delay every
       request received is answered automatically after that many seconds.
   centralsim answer DIR KIND C_PED C_REG [options]
@@ -24,10 +28,12 @@
   centralsim webfail DIR MODE [--path TEXT] [--seconds S] [--megabytes M]
       makes the web side fail (modes in web.py); MODE "off" ends the failure.
   centralsim demo DIR
-      gives the web side the demo's payment slips, paid three days before today, and enrols
-      the demo's clerk "demo" for the fingerprint verification (any print).
+      gives the web side the demo's payment slips, paid three days before today, enrols
+      the demo's clerk "demo" for the fingerprint verification (any print), and makes the
+      demo's certificate authority and server certificate (DIR/pki/ca.crt, server.crt) when
+      they are missing.
 
-DIR keeps everything: state.json (ports, account), mail/ (the Maildir), received/,
+DIR keeps everything: state.json (ports, account), mail/ (the Maildir), received/, pki/,
 answered.jsonl (the answers mailed, which the status pages follow).
 """
 import argparse
@@ -44,6 +50,7 @@ import answered  # noqa: E402
 import answers  # noqa: E402
 import mailbox  # noqa: E402
 import office  # noqa: E402
+import pki  # noqa: E402
 import web  # noqa: E402
 
 CENTRAL = "central@orq-central.test"
@@ -61,37 +68,46 @@ def subjects_from(state):
 def serve(args):
     folder = os.path.abspath(args.dir)
     os.makedirs(folder, exist_ok=True)
-    box = mailbox.Mailbox(folder, args.user, args.password, args.pop3_port, args.imap_port,
-                          (args.tls_cert, args.tls_key) if args.tls_cert else None, args.no_move, args.no_uidplus,
-                          args.trash)
+    ca = ""
+    certificate = None
+    if args.tls_cert:
+        certificate = (args.tls_cert, args.tls_key)
+    elif not args.plain:
+        chain, key, ca = pki.demo_certificates(folder)
+        certificate = (chain, key)
+    box = mailbox.Mailbox(folder, args.user, args.password, args.pop3_port, args.imap_port, certificate,
+                          args.no_move, args.no_uidplus, args.trash)
     box.start()
     smtp_port = args.smtp_port or mailbox.free_port()
     subjects = answers.Subjects()
     central = office.CentralOffice(folder, box, subjects, CENTRAL, args.office_address or f"{args.user}@orq-central.test",
                                    args.delay)
-    controller = None
-    submission = None
-    submissions = None
+    servers = []
     site = web.WebSide(folder)
     try:
-        controller = office.start_smtp(central, smtp_port)
+        tls = office.server_tls(*certificate) if certificate else None
+        servers.append(office.start_smtp(central, smtp_port, tls))
         submission_port = mailbox.free_port()
-        tls = office.server_tls(args.tls_cert, args.tls_key) if args.tls_cert else None
-        submission = office.start_submission(central, submission_port, args.user, args.password, tls)
-        submissions_port = 0
+        servers.append(office.start_submission(central, submission_port, args.user, args.password, tls))
+        smtps_port = submissions_port = webs_port = 0
         if tls:
-            submissions_port = mailbox.free_port()
-            submissions = office.start_submission(central, submissions_port, args.user, args.password, tls,
-                                                  implicit_tls=True)
+            smtps_port, submissions_port = mailbox.free_port(), mailbox.free_port()
+            servers.append(office.start_smtp(central, smtps_port, tls, implicit_tls=True))
+            servers.append(office.start_submission(central, submissions_port, args.user, args.password, tls,
+                                                   implicit_tls=True))
         web_port = site.start(args.web_port)
-        state = {"pop3": box.pop3_port, "imap": box.imap_port, "smtp": smtp_port, "submission": submission_port,
-                 "submissions": submissions_port, "web": web_port, "user": args.user,
+        if tls:
+            webs_port = site.start(0, tls)
+        state = {"pop3": box.pop3_port, "pop3s": box.pop3s_port, "imap": box.imap_port, "imaps": box.imaps_port,
+                 "smtp": smtp_port, "smtps": smtps_port, "submission": submission_port,
+                 "submissions": submissions_port, "web": web_port, "webs": webs_port, "ca": ca, "user": args.user,
                  "password": args.password, "maildir": box.maildir, "central": CENTRAL,
                  "office": central.office, "dovecot_group": box.group(), "subjects": vars(subjects)}
         with open(os.path.join(folder, "state.json"), "w") as f:
             json.dump(state, f, indent=1)
-        print(f"pop3={box.pop3_port} imap={box.imap_port} imaps={box.imaps_port} smtp={smtp_port} "
-              f"submission={submission_port} submissions={submissions_port} web={web_port}", flush=True)
+        ports = " ".join(f"{name}={state[name]}" for name in ("pop3", "pop3s", "imap", "imaps", "smtp", "smtps",
+                                                              "submission", "submissions", "web", "webs"))
+        print(ports + (f" ca={ca}" if ca else ""), flush=True)
         done = threading.Event()
         for sig in (signal.SIGTERM, signal.SIGINT):
             signal.signal(sig, lambda *_: done.set())
@@ -101,9 +117,8 @@ def serve(args):
             pass
     finally:
         site.stop()
-        for server in (controller, submission, submissions):
-            if server:
-                server.stop()
+        for server in servers:
+            server.stop()
         box.stop()
     return 0
 
@@ -160,6 +175,7 @@ def demo(args):
     folder = os.path.abspath(args.dir)
     os.makedirs(folder, exist_ok=True)
     web.use_demo_slips(folder, datetime.date.today())
+    pki.demo_certificates(folder)
     return 0
 
 
@@ -178,7 +194,8 @@ def main():
     p.add_argument("--smtp-port", type=int, default=0)
     p.add_argument("--web-port", type=int, default=0)
     p.add_argument("--watch-stdin", action="store_true")
-    p.add_argument("--tls-cert", help="PEM certificate of the mailbox: STARTTLS and an IMAPS port (imaps=N)")
+    p.add_argument("--plain", action="store_true", help="no TLS on any server")
+    p.add_argument("--tls-cert", help="PEM certificate chain of every server, instead of the demo one")
     p.add_argument("--tls-key")
     p.add_argument("--no-move", action="store_true", help="the IMAP side does not offer MOVE")
     p.add_argument("--no-uidplus", action="store_true", help="the IMAP side offers neither UIDPLUS nor MOVE")

@@ -37,7 +37,7 @@ class Mailbox:
 
     def __init__(self, folder, user, password, pop3_port=0, imap_port=0, tls=None, no_move=False, no_uidplus=False,
                  trash="made"):
-        """tls: (certificate file, key file) to offer STARTTLS and an IMAPS port as well;
+        """tls: (certificate file, key file) to offer STARTTLS (STLS) and POP3S and IMAPS ports as well;
         no_move: the IMAP side does not offer MOVE, as older servers do not; no_uidplus: nor
         UIDPLUS (and so no MOVE either), as the oldest do not. trash: "made", a trash folder
         that exists; "named", one the server names as its trash but makes only when asked to
@@ -52,6 +52,7 @@ class Mailbox:
         self.no_uidplus = no_uidplus
         self.trash = trash
         self.imaps_port = free_port() if tls else 0
+        self.pop3s_port = free_port() if tls else 0
         self.mail_root = os.path.join(self.folder, "mail")
         self.maildir = os.path.join(self.mail_root, user)
         # Dovecot's login processes run as an unprivileged user that must reach the sockets:
@@ -148,7 +149,8 @@ service pop3-login {{
     port = {self.pop3_port}
   }}
   inet_listener pop3s {{
-    port = 0
+    address = 127.0.0.1
+    port = {self.pop3s_port}
   }}
 }}
 service pop3 {{

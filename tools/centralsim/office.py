@@ -122,8 +122,11 @@ class CentralOffice:
         return mailbox.drop(self.mailbox.maildir, answers.message(self.central, self.office, subject, files, body))
 
 
-def start_smtp(office, port):
-    controller = Controller(office, hostname="127.0.0.1", port=port)
+def start_smtp(office, port, tls=None, implicit_tls=False):
+    """The central address's SMTP server. tls: an SSL context, offered through STARTTLS (plain
+    mail still taken), or from the first byte with implicit_tls (the "smtps" port)."""
+    security = {} if tls is None else {"ssl_context": tls} if implicit_tls else {"tls_context": tls}
+    controller = Controller(office, hostname="127.0.0.1", port=port, **security)
     controller.start()
     return controller
 

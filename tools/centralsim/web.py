@@ -28,6 +28,7 @@ import datetime
 import http.server
 import json
 import os
+import ssl
 import threading
 import time
 import urllib.parse
@@ -110,7 +111,7 @@ class WebSide:
             with open(self.data_path, "w", encoding="utf-8") as f:
                 json.dump(DEFAULT_DATA, f, indent=1, ensure_ascii=False)
         self.lock = threading.Lock()
-        self.server = None
+        self.servers = []
 
     def data(self):
         data = dict(DEFAULT_DATA)
@@ -152,7 +153,9 @@ class WebSide:
             lines[line.split(";", 1)[0]] = line
         return list(lines.values())
 
-    def start(self, port=0):
+    def start(self, port=0, tls=None):
+        """Serves on the port (0: a free one) and returns it; with tls (an SSL context) over
+        HTTPS, each connection's handshake made in its own thread."""
         side = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -161,6 +164,12 @@ class WebSide:
             def log_message(self, *args):
                 pass
 
+            def handle(self):
+                try:
+                    super().handle()
+                except (ssl.SSLError, ConnectionError):
+                    pass  # a client that refused the certificate, or left
+
             def do_GET(self):
                 side.handle(self, None)
 
@@ -168,15 +177,19 @@ class WebSide:
                 length = int(self.headers.get("Content-Length", "0") or 0)
                 side.handle(self, self.rfile.read(length))
 
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
-        self.server.daemon_threads = True
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        return self.server.server_address[1]
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+        server.daemon_threads = True
+        if tls:
+            server.socket = tls.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
+        self.servers.append(server)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        return server.server_address[1]
 
     def stop(self):
-        if self.server:
-            self.server.shutdown()
-            self.server.server_close()
+        for server in self.servers:
+            server.shutdown()
+            server.server_close()
+        self.servers = []
 
     # One request.
     def handle(self, request, body):
