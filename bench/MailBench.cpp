@@ -9,10 +9,14 @@
 // applied and moved to the trash by one run, beside a plain IMAP client that fetches, marks and
 // moves them with the mode's commands, a session per message (target: at least half its
 // throughput), and, for context, beside the same client fetching and moving all of them in
-// one session. Prints a Markdown table.
+// one session. Both receptions also over TLS from the first byte (POP3S, IMAPS, the server's
+// certificate verified against the office's CA) beside the same reception in clear on the
+// same simulator in the same run (target: TLS keeps at least 75 % of the plain throughput).
+// Prints a Markdown table.
 //   mail_bench [answers] [folder for the work files]
 #include <QCoreApplication>
 #include <algorithm>
+#include <functional>
 #include <iostream>
 
 #include "bench/Measure.h"
@@ -21,6 +25,7 @@
 #include "exchange/MailExchange.h"
 #include "requests/RequestRules.h"
 #include "tests/exchange/CentralSim.h"
+#include "tests/exchange/TlsPeers.h"
 #include "tests/imaging/checks/TiffFiles.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tools/orqdb/Installation.h"
@@ -77,20 +82,43 @@ void installWaiting(const std::filesystem::path& folder, int count) {
   for (int n = 1; n <= count; ++n) plantOfficial(ped, n);
 }
 
+// How the account reaches its servers: as the simulator's settings leave it (plain), or
+// changed by the caller (TLS from the first byte with the office's CA).
+using Road = std::function<void(store::Tdm&)>;
+
+// One POP3 reception run of `answers` answers on a fresh installation in `folder`, in seconds.
+double pop3Reception(const std::filesystem::path& folder, int answers, test::CentralSim& sim, const std::string& message,
+                     const Road& road) {
+  installWaiting(folder, answers);
+  test::ScriptedPrompter prompter;
+  store::Tdm dm(folder, prompter);
+  require(dm.dmCreate(), "the data module did not start");
+  sim.configure(dm);
+  road(dm);
+  exchange::TSMime transport(folder, false);
+  exchange::MailExchange mail(dm, transport, {}, {});
+  sim.fillMailbox(message, answers);
+  const double time = seconds([&] { mail.Receiving.ProcesarCorreo(); });
+  require(mail.Receiving.lastRun().processed == answers,
+          "the reception applied " + std::to_string(mail.Receiving.lastRun().processed) + " answers");
+  return time;
+}
+
 struct DesktopTimes {
-  double reception, transport, plain, plainPerMessage;
+  double reception = 0, transport = 0, plain = 0, plainPerMessage = 0;
 };
 
-// The desktop-mail-client mode's reception of `answers` answers over IMAP, its IMAP session
-// alone (list, fetch each, move all) and the plain IMAP client on the same number, in one
-// session and in a session per message, in seconds.
+// The desktop-mail-client mode's reception of `answers` answers over IMAP, and unless
+// `receptionOnly` its IMAP session alone (list, fetch each, move all) and the plain IMAP client
+// on the same number, in one session and in a session per message, in seconds.
 DesktopTimes desktopReception(const std::filesystem::path& folder, int answers, test::CentralSim& sim,
-                                           const std::string& message) {
+                              const std::string& message, const Road& road, bool receptionOnly) {
   installWaiting(folder, answers);
   test::ScriptedPrompter prompter;
   store::Tdm dm(folder, prompter);
   require(dm.dmCreate(), "the data module did not start");
   sim.configureImap(dm);
+  road(dm);
   dm.MaxAnswers = answers;
   exchange::TSMime transport(folder, true);
   exchange::MailExchange mail(dm, transport, {}, {});
@@ -99,6 +127,7 @@ DesktopTimes desktopReception(const std::filesystem::path& folder, int answers, 
   require(mail.Desktop.lastRunCompleted() && mail.Desktop.counter() == answers,
           "the IMAP reception handled " + std::to_string(mail.Desktop.counter()) + " answers");
   require(sim.mailboxCount() == 0, "the IMAP reception left messages in the inbox");
+  if (receptionOnly) return {ours};
   sim.fillMailbox(message, answers);
   const double transportAlone = seconds([&] {
     exchange::ImapMailbox mailbox(exchange::DesktopMailAccount::Load(dm));
@@ -129,16 +158,26 @@ void run(const std::filesystem::path& folder, int answers) {
   require(dm.dmCreate(), "the data module did not start");
   dm.VersionText = "2.24";
   requests::RequestRules rules(dm);
-  test::CentralSim sim;
+  const auto& certificates = test::TestCertificates::Get();
+  test::CentralSim sim(test::CentralSim::Tls{certificates.chain("valid"), certificates.key()});
   sim.configure(dm);
   exchange::TSMime transport(folder, false);
   exchange::MailExchange mail(dm, transport, {}, {});
 
   const std::string message = answerMessage();
-  sim.fillMailbox(message, answers);
-  const double ours = seconds([&] { mail.Receiving.ProcesarCorreo(); });
-  require(mail.Receiving.lastRun().processed == answers,
-          "the reception applied " + std::to_string(mail.Receiving.lastRun().processed) + " answers");
+  const Road plainRoad = [](store::Tdm&) {};
+  const Road pop3s = [&](store::Tdm& office) {
+    office.SetAmb("pop3Segur", "TLS");
+    office.SetAmb("pop3Port", QString::number(sim.pop3s));
+    office.SetAmb("imapCA", QString::fromStdString(certificates.ca().string()));
+  };
+  const Road imaps = [&](store::Tdm& office) {
+    office.SetAmb("imapSegur", "TLS");
+    office.SetAmb("imapPort", QString::number(sim.imaps));
+    office.SetAmb("imapCA", QString::fromStdString(certificates.ca().string()));
+  };
+  const double ours = pop3Reception(folder / "pop3", answers, sim, message, plainRoad);
+  const double oursTls = pop3Reception(folder / "pop3s", answers, sim, message, pop3s);
   sim.fillMailbox(message, answers);
   int drained = 0;
   const double plain = seconds([&] { drained = bench::plainPop3Drain(sim.pop3, "regional12", test::CentralSim::kPassword); });
@@ -148,7 +187,8 @@ void run(const std::filesystem::path& folder, int answers) {
       seconds([&] { drained = bench::plainPop3OneSessionEach(sim.pop3, "regional12", test::CentralSim::kPassword); });
   require(drained == answers, "the plain client found " + std::to_string(drained) + " messages");
 
-  const DesktopTimes desktop = desktopReception(folder / "imap", answers, sim, message);
+  const DesktopTimes desktop = desktopReception(folder / "imap", answers, sim, message, plainRoad, false);
+  const double desktopTls = desktopReception(folder / "imaps", answers, sim, message, imaps, true).reception;
 
   const int request = answers + 1;
   test::writeTiff(folder / ("h" + std::to_string(request) + ".12"), {test::cardPage()});
@@ -177,6 +217,10 @@ void run(const std::filesystem::path& folder, int answers) {
               duration(desktop.plain).c_str(), imapOneSessionRate, imapRate / imapOneSessionRate);
   std::printf("| Our IMAP session alone (list, fetch each, mark read and move all), no MIME or answer work | %s (%.0f msg/s) | — | %.2f of the one-session client's throughput | — |\n",
               duration(desktop.transport).c_str(), answers / desktop.transport, desktop.plain / desktop.transport);
+  std::printf("| Receive, apply and delete %d answers over POP3S (TLS, the certificate verified), against the same in clear above | %s (%.0f msg/s) | — | %.2f of the clear reception's throughput | ≥ 0.75 |\n",
+              answers, duration(oursTls).c_str(), answers / oursTls, ours / oursTls);
+  std::printf("| Desktop-mail-client mode over IMAPS (TLS, the certificate verified), against the same in clear above | %s (%.0f msg/s) | — | %.2f of the clear reception's throughput | ≥ 0.75 |\n",
+              duration(desktopTls).c_str(), answers / desktopTls, desktop.reception / desktopTls);
   const double send = median(sends), plainSend = median(plainSends);
   std::printf("| Build and send one package, 3 attachments (%zu KB message), median of %d | %s | %s | %.2f× its time | ≤ 2× |\n",
               raw.size() / 1024, kSends, duration(send).c_str(), duration(plainSend).c_str(), send / plainSend);
