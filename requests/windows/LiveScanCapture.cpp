@@ -48,7 +48,8 @@ LiveScanOutcome captureLiveScan(store::Tdm& dm, store::DataSet& request, bool of
                             clasDer))
     return LiveScanOutcome::NotSaved;
   const fs::path result = pathOf(window.ArchivoResultado);
-  if (window.ArchivoResultado.isEmpty() || !fileExists(result)) return LiveScanOutcome::NotSaved;
+  // A request the central office holds or answered takes nothing from the window, whatever it left.
+  if (readOnly || window.ArchivoResultado.isEmpty() || !fileExists(result)) return LiveScanOutcome::NotSaved;
   if (!held.regain()) {
     removeFile(result);
     return LiveScanOutcome::Failed;
