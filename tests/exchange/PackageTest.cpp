@@ -263,7 +263,7 @@ TEST_F(PackageTest, ARefusedSendLeavesTheRecordUnsent) {
   EXPECT_FALSE((*dm.ped)["M_ENVIADO"].asBoolean());
   EXPECT_EQ((*dm.ped)["C_EST"].asString(), "I");
   EXPECT_FALSE(exists("huella.tif"));
-  EXPECT_TRUE(exists("ped.dat"));
+  EXPECT_FALSE(exists("ped.dat")) << "the person's data go, sent or not";
 }
 
 // docu.tif in the program folder is the documentation window's working file: a send of any

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "base/FolderFile.h"
 #include "imaging/checks/ImageRules.h"
 #include "imaging/pages/CardImage.h"
 #include "imaging/pages/TiffPages.h"
@@ -100,7 +101,7 @@ TEST_F(ImagingWindowsTest, ACancelledScanLeavesTheCardShown) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  const std::string scanned = bytes(folder / "out.tif");
+  const std::string scanned = bytes(folderFile(folder.path(), "out.tif"));
   ASSERT_FALSE(scanned.empty());
   twain.ShowScannerUI = true;
   widgets::Modal::runner() = [](QDialog&) { return int(QDialog::Rejected); };
@@ -108,7 +109,7 @@ TEST_F(ImagingWindowsTest, ACancelledScanLeavesTheCardShown) {
   widgets::Modal::runner() = {};
   EXPECT_FALSE(card.view().isHidden());
   EXPECT_TRUE(card.btSave().isEnabled());
-  EXPECT_EQ(bytes(folder / "out.tif"), scanned);
+  EXPECT_EQ(bytes(folderFile(folder.path(), "out.tif")), scanned);
   EXPECT_FALSE(std::filesystem::exists(folder / "out-anterior.tif"));
   card.reject();
 }

@@ -32,7 +32,7 @@ TEST(TFCalidad, ListsEachFingerAndTheAverageOfThoseWithAnImage) {
                               "Meñique Izquierdo = 0 (Error: falta huella!, Falta cargar la imagen)"));
   EXPECT_EQ(window.windowTitle(), "Calidad de la huella");
   EXPECT_TRUE(window.isVisible());
-  EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(window.windowFlags() & Qt::Tool) << "a tool window beside the capture window, usable while it is open";
   EXPECT_EQ(window.avance().value(), 10);
   EXPECT_EQ(window.barraEstado().currentMessage(), "Listo!");
 
