@@ -6,11 +6,9 @@
 #include <filesystem>
 
 #include "base/Prompter.h"
+#include "shell/ProgramFolder.h"
 
 namespace orq::shell {
-
-// The program folder: ORQ_HOME when set, else the folder of the program file.
-std::filesystem::path ProgramFolder();
 
 int RunVadelo(int argc, char** argv);
 

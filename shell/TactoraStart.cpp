@@ -11,6 +11,7 @@
 #include "imaging/livescan/FingerScan.h"
 #include "imaging/windows/ReaderPanel.h"
 #include "imaging/windows/UConfigLiveScan.h"
+#include "shell/FolderOfferDialogs.h"
 #include "shell/GuardedApplication.h"
 #include "shell/ProgramStart.h"
 #include "shell/QtSpanish.h"
@@ -38,7 +39,10 @@ int RunTactora(int argc, char** argv) {
   splash.repaint();
   QApplication::processEvents();
 
-  const std::filesystem::path folder = ProgramFolder();
+  FolderOfferDialogs questions;
+  const std::optional<std::filesystem::path> agreed = StartFolder(questions);
+  if (!agreed) return 0;
+  const std::filesystem::path folder = *agreed;
   // The data module's own hooks stay empty: no reception, no transport, no other window.
   store::Tdm dm(folder, prompter);
   if (!dm.dmCreate()) return 1;
