@@ -3,7 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "shell/FolderOfferDialogs.h"
 #include "shell/NewInstallationOffer.h"
 #include "shell/ProgramFolder.h"
 #include "store/dbf/Table.h"
@@ -150,6 +159,63 @@ TEST(NewInstallationOffer, AFailedInstallationLeavesNoHalfOfOne) {
   EXPECT_EQ(questions.failures[0].rfind("No se pudo crear la instalación en ", 0), 0u);
   EXPECT_EQ(questions.offered.size(), 2u);
   EXPECT_FALSE(tools::holdsTables(folder));
+}
+
+// Acts on the next modal window once it shows.
+void whenModalShows(std::function<void(QWidget*)> act) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      poll->deleteLater();
+      poll->stop();
+      act(modal);
+    }
+  });
+  poll->start(10);
+}
+
+void clickButton(QWidget* window, const QString& text) {
+  for (auto* button : window->findChildren<QPushButton*>())
+    if (button->text() == text) return button->click();
+  ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+// The program's own offer: the message box names the folder and its buttons give the three
+// answers; the code dialog takes digits only in the codes and returns what was typed.
+TEST(FolderOfferDialogs, TheBoxAndTheCodeDialogAnswerAsTheUserDid) {
+  FolderOfferDialogs dialogs;
+  const struct {
+    QString button;
+    FolderOfferAnswer answer;
+  } offers[] = {{"Crear una instalación nueva aquí", FolderOfferAnswer::CreateHere},
+                {"Elegir otra carpeta...", FolderOfferAnswer::ChooseAnother},
+                {"Salir", FolderOfferAnswer::Cancel}};
+  for (const auto& offer : offers) {
+    QString text;
+    whenModalShows([&](QWidget* modal) {
+      text = qobject_cast<QMessageBox*>(modal)->text();
+      clickButton(modal, offer.button);
+    });
+    EXPECT_EQ(dialogs.offer("/srv/oficina vacia"), offer.answer) << offer.button.toStdString();
+    EXPECT_TRUE(text.startsWith("La carpeta /srv/oficina vacia no tiene las tablas de ORQ Regional.")) << text.toStdString();
+  }
+
+  whenModalShows([](QWidget* modal) {
+    const auto edits = modal->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 3);
+    QTest::keyClicks(edits[0], "3A1");
+    QTest::keyClicks(edits[1], "131");
+    QTest::keyClicks(edits[2], "Regional Valle");
+    clickButton(modal, "Crear");
+  });
+  const auto codes = dialogs.officeCodes();
+  ASSERT_TRUE(codes);
+  EXPECT_EQ(codes->regional, "31");
+  EXPECT_EQ(codes->personal, "131");
+  EXPECT_EQ(codes->name, "REGIONAL VALLE");
+
+  whenModalShows([](QWidget* modal) { clickButton(modal, "Cancelar"); });
+  EXPECT_EQ(dialogs.officeCodes(), std::nullopt);
 }
 
 }  // namespace
