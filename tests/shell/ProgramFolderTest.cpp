@@ -17,6 +17,7 @@
 #include "shell/ProgramFolder.h"
 #include "store/dbf/Table.h"
 #include "tests/support/Installation.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TempFolder.h"
 
 namespace orq::shell::test {
@@ -194,6 +195,7 @@ TEST(FolderOfferDialogs, TheBoxAndTheCodeDialogAnswerAsTheUserDid) {
     QString text;
     whenModalShows([&](QWidget* modal) {
       text = qobject_cast<QMessageBox*>(modal)->text();
+      orq::test::saveScreenshot(*modal, "folder-offer.png");
       clickButton(modal, offer.button);
     });
     EXPECT_EQ(dialogs.offer("/srv/oficina vacia"), offer.answer) << offer.button.toStdString();
@@ -206,6 +208,7 @@ TEST(FolderOfferDialogs, TheBoxAndTheCodeDialogAnswerAsTheUserDid) {
     QTest::keyClicks(edits[0], "3A1");
     QTest::keyClicks(edits[1], "131");
     QTest::keyClicks(edits[2], "Regional Valle");
+    orq::test::saveScreenshot(*modal, "new-installation.png");
     clickButton(modal, "Crear");
   });
   const auto codes = dialogs.officeCodes();
