@@ -31,8 +31,8 @@ QString OfficeCodesFault(const tools::OfficeCodes& office);
 // agreed to (made a new installation in, or chose with tables); none when the user cancelled.
 std::optional<std::filesystem::path> AgreedProgramFolder(std::filesystem::path folder, FolderQuestions& questions);
 
-// The program folder of this start (ProgramFolder()), agreed as above. A folder the user
-// chose instead is remembered in the user's configuration unless ORQ_HOME names the folder.
+// The program folder of this start (resolved from CurrentFolderSources()), agreed as above. A
+// folder the user chose instead is remembered in the user's configuration unless ORQ_HOME is set.
 std::optional<std::filesystem::path> StartFolder(FolderQuestions& questions);
 
 }  // namespace orq::shell

@@ -61,6 +61,4 @@ std::filesystem::path ResolveProgramFolder(const FolderSources& sources) {
   return pathOf(sources.userData);
 }
 
-std::filesystem::path ProgramFolder() { return ResolveProgramFolder(CurrentFolderSources()); }
-
 }  // namespace orq::shell

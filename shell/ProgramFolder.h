@@ -20,7 +20,6 @@ struct FolderSources {
 
 FolderSources CurrentFolderSources();
 std::filesystem::path ResolveProgramFolder(const FolderSources& sources);
-std::filesystem::path ProgramFolder();
 
 // The folder a configuration file names ("carpeta=..."); empty when it names none.
 QString ConfiguredFolder(const QString& configFile);

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "base/Prompter.h"
-#include "shell/ProgramFolder.h"
 
 namespace orq::shell {
 
