@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/Cp1252.h"
 #include "shell/ProgramFolder.h"
 #include "tools/orqdb/Installation.h"
 
@@ -23,6 +24,7 @@ QString OfficeCodesFault(const tools::OfficeCodes& office) {
   if (!isCode(office.regional)) return "El código de la regional debe ser un número.";
   if (!isCode(office.personal)) return "El código de la regional para pedidos personales debe ser un número.";
   if (office.name.empty()) return "Falta el nombre de la regional.";
+  if (!utf8ToCp1252(office.name)) return "El nombre de la regional tiene caracteres que las tablas no pueden guardar.";
   return {};
 }
 

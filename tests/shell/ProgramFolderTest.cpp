@@ -97,9 +97,10 @@ TEST(NewInstallationOffer, CreatingMakesTheOfficesInstallationWhereItWasAsked) {
   const fs::path folder = place / "nueva";
   ScriptedQuestions questions;
   questions.answers = {FolderOfferAnswer::CreateHere};
-  questions.codes = tools::OfficeCodes{"31", "131", "REGIONAL VALLE DE PRUEBA"};
-  ASSERT_EQ(AgreedProgramFolder(folder, questions), folder);
-  EXPECT_TRUE(questions.failures.empty());
+  questions.codes = tools::OfficeCodes{"31", "131", "REGIONAL VALLE DEL ÑANDÚ"};
+  const auto agreed = AgreedProgramFolder(folder, questions);
+  ASSERT_TRUE(questions.failures.empty()) << questions.failures.front();
+  ASSERT_EQ(agreed, folder);
 
   orq::test::Installation demo;
   for (const auto& entry : fs::directory_iterator(demo.folder.path()))
@@ -111,9 +112,24 @@ TEST(NewInstallationOffer, CreatingMakesTheOfficesInstallationWhereItWasAsked) {
   ASSERT_TRUE(dm.dmCreate()) << (prompter.shown.empty() ? "" : prompter.shown.front());
   EXPECT_EQ(dm.GetAmb("c_reg"), "31");
   EXPECT_EQ(dm.GetAmb("c_regp"), "131");
-  EXPECT_EQ(dm.GetAmb("x_reg"), "REGIONAL VALLE DE PRUEBA");
+  EXPECT_EQ(dm.GetAmb("x_reg"), "REGIONAL VALLE DEL ÑANDÚ");
   EXPECT_EQ(dm.GetAmb("x_toreg"), "");
   dm.dmDestroy();
+}
+
+TEST(NewInstallationOffer, CodesThatCannotMakeAnInstallationAreNamed) {
+  const struct {
+    tools::OfficeCodes office;
+    QString fault;
+  } cases[] = {
+      {{"31", "131", "REGIONAL VALLE DEL ÑANDÚ"}, ""},
+      {{"", "131", "REGIONAL"}, "El código de la regional debe ser un número."},
+      {{"3A", "131", "REGIONAL"}, "El código de la regional debe ser un número."},
+      {{"31", "13 1", "REGIONAL"}, "El código de la regional para pedidos personales debe ser un número."},
+      {{"31", "131", ""}, "Falta el nombre de la regional."},
+      {{"31", "131", "REGIONAL \u6C5F"}, "El nombre de la regional tiene caracteres que las tablas no pueden guardar."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OfficeCodesFault(c.office), c.fault) << c.office.name;
 }
 
 // Codes that cannot make an installation, a cancelled code dialog, another folder chosen,
