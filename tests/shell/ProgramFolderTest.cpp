@@ -178,9 +178,10 @@ TEST(NewInstallationOffer, AFailedInstallationLeavesNoHalfOfOne) {
   EXPECT_FALSE(tools::holdsTables(folder));
 }
 
-// Acts on the next modal window once it shows.
+// Acts on the next modal window once it shows. The application owns the timer until its
+// deferred deletion runs.
 void whenModalShows(std::function<void(QWidget*)> act) {
-  auto* poll = new QTimer;
+  auto* poll = new QTimer(QCoreApplication::instance());
   QObject::connect(poll, &QTimer::timeout, [poll, act] {
     if (QWidget* modal = QApplication::activeModalWidget()) {
       poll->deleteLater();
