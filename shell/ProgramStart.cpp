@@ -12,6 +12,7 @@
 #include "requests/RequestRules.h"
 #include "requests/windows/Uped.h"
 #include "requests/windows/Upedp.h"
+#include "shell/FolderOfferDialogs.h"
 #include "shell/GuardedApplication.h"
 #include "shell/ProgramWindows.h"
 #include "shell/QtSpanish.h"
@@ -24,11 +25,6 @@
 #include "widgets/UListado.h"
 
 namespace orq::shell {
-
-std::filesystem::path ProgramFolder() {
-  const QString home = qEnvironmentVariable("ORQ_HOME");
-  return (home.isEmpty() ? QCoreApplication::applicationDirPath() : home).toStdString();
-}
 
 namespace {
 
@@ -70,12 +66,14 @@ int RunVadelo(int argc, char** argv) {
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
   };
-  const std::filesystem::path folder = ProgramFolder();
-  if (!QDir::setCurrent(QString::fromStdString(folder.string()))) {
-    prompter.error("No existe la carpeta del programa: " + QString::fromStdString(folder.string()));
+  FolderOfferDialogs questions;
+  const std::optional<std::filesystem::path> folder = StartFolder(questions);
+  if (!folder) return 0;
+  if (!QDir::setCurrent(QString::fromStdString(folder->string()))) {
+    prompter.error("No existe la carpeta del programa: " + QString::fromStdString(folder->string()));
     return 1;
   }
-  return RunProgram(folder, prompter);
+  return RunProgram(*folder, prompter);
 }
 
 int RunProgram(const std::filesystem::path& folder, Prompter& prompter) {

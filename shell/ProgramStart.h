@@ -9,9 +9,6 @@
 
 namespace orq::shell {
 
-// The program folder: ORQ_HOME when set, else the folder of the program file.
-std::filesystem::path ProgramFolder();
-
 int RunVadelo(int argc, char** argv);
 
 // The program once its application object exists and `folder` is the current directory:

@@ -11,6 +11,7 @@
 #include "imaging/livescan/FingerScan.h"
 #include "imaging/windows/ReaderPanel.h"
 #include "imaging/windows/UConfigLiveScan.h"
+#include "shell/FolderOfferDialogs.h"
 #include "shell/GuardedApplication.h"
 #include "shell/ProgramStart.h"
 #include "shell/QtSpanish.h"
@@ -32,13 +33,17 @@ int RunTactora(int argc, char** argv) {
     else QApplication::restoreOverrideCursor();
   };
   const imaging::FingerScanRun deviceLayer;
+  // The offer on a folder without tables comes before the splash, which would hide it.
+  FolderOfferDialogs questions;
+  const std::optional<std::filesystem::path> agreed = StartFolder(questions);
+  if (!agreed) return 0;
+  const std::filesystem::path folder = *agreed;
 
   widgets::TFSplash splash;
   splash.ShowCentred();
   splash.repaint();
   QApplication::processEvents();
 
-  const std::filesystem::path folder = ProgramFolder();
   // The data module's own hooks stay empty: no reception, no transport, no other window.
   store::Tdm dm(folder, prompter);
   if (!dm.dmCreate()) return 1;

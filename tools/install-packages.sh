@@ -19,6 +19,7 @@ ORQ_PACKAGES=(
   poppler-utils libzint-dev zbar-tools
   libsane-dev sane-utils libtiff-tools tinyproxy openssl
   libfprint-2-dev libglib2.0-dev
+  dpkg-dev lintian appstream
 )
 
 # The system services those packages bring, as systemd units.

@@ -1,28 +1,32 @@
-// Demo rows of the fictional regional office "Regional Aldoria Norte".
+// The rows every installation starts with, and the demo rows of the fictional regional office
+// "Regional Aldoria Norte".
 #include "tools/orqdb/DemoData.h"
 
 namespace orq::tools {
 namespace {
 
-std::vector<DemoRow> codes(const char* key, const char* text, std::vector<std::pair<std::string, std::string>> rows) {
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+std::vector<DemoRow> codes(const char* key, const char* text, Settings rows) {
   std::vector<DemoRow> result;
   for (auto& [code, description] : rows) result.push_back({{key, code}, {text, description}});
   return result;
 }
 
-std::vector<DemoRow> settings() {
-  const std::vector<std::pair<std::string, std::string>> values = {
-      {"c_reg", "12"},
-      {"c_regp", "112"},
-      {"x_reg", "REGIONAL ALDORIA NORTE"},
-      {"x_toreg", "central@orq-central.test"},
-      {"x_toregp", "central@orq-central.test"},
+// A new office's settings: its codes and name, the program's defaults, no addresses yet.
+Settings officeSettings(const OfficeCodes& office) {
+  return {
+      {"c_reg", office.regional},
+      {"c_regp", office.personal},
+      {"x_reg", office.name},
+      {"x_toreg", ""},
+      {"x_toregp", ""},
       {"x_msgreg", "PEDIDO OFICIAL"},
       {"x_msgregp", "PEDIDO PERSONAL"},
       {"x_msgexp", "CONTESTACION OFICIAL"},
       {"x_msgexpp", "CONTESTACION PERSONAL"},
       {"x_msgconfp", "CONFIRMACION PERSONAL"},
-      {"url_cert", "http://127.0.0.1:8080/certificados"},
+      {"url_cert", ""},
       {"frec_recep", "5"},
       {"dur_guarda", "15"},
       {"max_contes", "1"},
@@ -41,16 +45,29 @@ std::vector<DemoRow> settings() {
       {"flip_hor", "N"},
       {"flip_ver", "N"},
       {"usaOutlook", "N"},
-      {"pop3Name", "127.0.0.1"},
+      {"pop3Name", ""},
       {"pop3Port", "110"},
-      {"pop3User", "regional12"},
-      {"smtpName", "127.0.0.1"},
+      {"pop3User", ""},
+      {"smtpName", ""},
       {"smtpPort", "25"},
-      {"userEmail", "regional12@orq-central.test"},
+      {"userEmail", ""},
       {"emailFwd", ""},
       {"LogOpeMail", "S"},
   };
-  return codes("C_AMB", "X_AMB", values);
+}
+
+// The demo office's addresses: the central office simulator and the mail server on loopback.
+Settings demoSettings() {
+  Settings values = officeSettings({"12", "112", "REGIONAL ALDORIA NORTE"});
+  const std::map<std::string, std::string> addresses = {
+      {"x_toreg", "central@orq-central.test"},  {"x_toregp", "central@orq-central.test"},
+      {"url_cert", "http://127.0.0.1:8080/certificados"},
+      {"pop3Name", "127.0.0.1"},                 {"pop3User", "regional12"},
+      {"smtpName", "127.0.0.1"},                 {"userEmail", "regional12@orq-central.test"},
+  };
+  for (auto& [key, value] : values)
+    if (addresses.count(key)) value = addresses.at(key);
+  return values;
 }
 
 std::vector<DemoRow> offences() {
@@ -89,34 +106,41 @@ std::vector<DemoRow> bodies() {
 
 }  // namespace
 
-std::map<std::string, std::vector<DemoRow>> demoRows() {
+std::map<std::string, std::vector<DemoRow>> officeRows(const OfficeCodes& office) {
   return {
-      {"sec.dbf", {{{"C_SEC", "org"}, {"N_SEC", "3"}}, {{"C_SEC", "ped"}, {"N_SEC", "0"}}, {{"C_SEC", "pedp"}, {"N_SEC", "0"}}}},
-      {"amb.dbf", settings()},
-      {"prov.DBF", codes("C_PROV", "X_PROV", {{"1", "ALDORIA"}, {"2", "BRESCANIA"}, {"3", "CORVALIA"}, {"4", "DUNMERA"}, {"5", "ESTRAVIA"}})},
-      {"nac.DBF", codes("C_NAC", "X_NAC", {{"1", "REPUBLICA DE ALDORIA"}, {"2", "VALDORA"}, {"3", "ISLAS MERIDIAS"}, {"4", "NORTALIA"}})},
-      {"tdoc.DBF", {{{"C_TDOC", "DI"}, {"X_TDOC", "DOCUMENTO DE IDENTIDAD"}, {"C_EXPORT", "1"}},
-                    {{"C_TDOC", "CI"}, {"X_TDOC", "CEDULA DE IDENTIDAD"}, {"C_EXPORT", "2"}},
-                    {{"C_TDOC", "PA"}, {"X_TDOC", "PASAPORTE"}, {"C_EXPORT", "4"}}}},
+      {"sec.dbf", {{{"C_SEC", "org"}, {"N_SEC", "0"}}, {{"C_SEC", "ped"}, {"N_SEC", "0"}}, {{"C_SEC", "pedp"}, {"N_SEC", "0"}}}},
+      {"amb.dbf", codes("C_AMB", "X_AMB", officeSettings(office))},
       {"sexo.DBF", codes("C_SEXO", "X_SEXO", {{"M", "MASCULINO"}, {"F", "FEMENINO"}})},
       {"prior.DBF", codes("C_PRIOR", "X_PRIOR", {{"1", "NORMAL"}, {"2", "URGENTE"}, {"3", "CINCO DIAS"}})},
       {"Est.DBF", codes("C_EST", "X_EST", {{"I", "INGRESADO"}, {"E", "ENVIADO"}, {"T", "EN TRAMITE"}, {"C", "CONTESTADO"},
                                            {"R", "RECHAZADO"}, {"D", "MODIFICADO"}})},
-      {"expp.dbf", codes("C_EXPP", "X_EXPP", {{"RA", "REGISTRO CIVIL DE ALDORIA"}, {"PB", "POLICIA DE BRESCANIA"},
-                                              {"EX", "AUTORIDAD EXTRANJERA"}})},
       {"res.dbf", codes("C_RES", "X_RES", {{"S", "SIN ANTECEDENTES"}, {"C", "CON ANTECEDENTES"}})},
       {"carped.DBF", codes("C_CARPED", "X_CARPED", {{"C", "CON CAUSA"}, {"N", "SIN CAUSA"}})},
       {"estcent.DBF", codes("C_ESTCENT", "X_ESTCENT", {{"1", "RECIBIDO EN CENTRAL"}, {"2", "EN BUSQUEDA"},
                                                         {"3", "EN FIRMA"}, {"4", "DESPACHADO"}, {"T", "EN TRAMITE"},
                                                         {"C", "CONTESTADO"}, {"R", "RECHAZADO"}})},
-      {"tdel.dbf", offences()},
       {"tram.dbf", {{{"C_TRAM", "1"}, {"C_PRIOR", "1"}, {"X_TRAM", "COMUN"}},
                     {{"C_TRAM", "2"}, {"C_PRIOR", "2"}, {"X_TRAM", "URGENTE"}},
                     {{"C_TRAM", "6"}, {"C_PRIOR", "3"}, {"X_TRAM", "EXENTO"}}}},
-      {"org.DBF", bodies()},
-      {"url.DBF", {{{"N_PRIOR", "1"}, {"X_URL", "http://127.0.0.1:8080/orq/"}}}},
       {"usu.dbf", {{{"C_LOGIN", "admin"}, {"X_USU", "ADMINISTRADOR"}}}},
   };
+}
+
+std::map<std::string, std::vector<DemoRow>> demoRows() {
+  auto rows = officeRows({});
+  rows["sec.dbf"] = {{{"C_SEC", "org"}, {"N_SEC", "3"}}, {{"C_SEC", "ped"}, {"N_SEC", "0"}}, {{"C_SEC", "pedp"}, {"N_SEC", "0"}}};
+  rows["amb.dbf"] = codes("C_AMB", "X_AMB", demoSettings());
+  rows["prov.DBF"] = codes("C_PROV", "X_PROV", {{"1", "ALDORIA"}, {"2", "BRESCANIA"}, {"3", "CORVALIA"}, {"4", "DUNMERA"}, {"5", "ESTRAVIA"}});
+  rows["nac.DBF"] = codes("C_NAC", "X_NAC", {{"1", "REPUBLICA DE ALDORIA"}, {"2", "VALDORA"}, {"3", "ISLAS MERIDIAS"}, {"4", "NORTALIA"}});
+  rows["tdoc.DBF"] = {{{"C_TDOC", "DI"}, {"X_TDOC", "DOCUMENTO DE IDENTIDAD"}, {"C_EXPORT", "1"}},
+                      {{"C_TDOC", "CI"}, {"X_TDOC", "CEDULA DE IDENTIDAD"}, {"C_EXPORT", "2"}},
+                      {{"C_TDOC", "PA"}, {"X_TDOC", "PASAPORTE"}, {"C_EXPORT", "4"}}};
+  rows["expp.dbf"] = codes("C_EXPP", "X_EXPP", {{"RA", "REGISTRO CIVIL DE ALDORIA"}, {"PB", "POLICIA DE BRESCANIA"},
+                                                 {"EX", "AUTORIDAD EXTRANJERA"}});
+  rows["tdel.dbf"] = offences();
+  rows["org.DBF"] = bodies();
+  rows["url.DBF"] = {{{"N_PRIOR", "1"}, {"X_URL", "http://127.0.0.1:8080/orq/"}}};
+  return rows;
 }
 
 }  // namespace orq::tools

@@ -1,6 +1,7 @@
 // Creating the tables of an installation and filling them.
 #include "tools/orqdb/Installation.h"
 
+#include <set>
 #include <stdexcept>
 
 #include "base/FolderFile.h"
@@ -18,16 +19,8 @@ fs::path backupIndexName(const fs::path& mdx) {
   return mdx.parent_path() / (mdx.stem().string() + "_bak.mdx");
 }
 
-}  // namespace
-
-void installTables(const fs::path& dir, InstallKind kind) {
-  fs::create_directories(dir);
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (equalsNoCase(entry.path().extension().string(), ".dbf"))
-      throw std::invalid_argument(dir.string() + " already holds tables");
-  auto rows = demoRows();
-  auto schema = installSchema();
-  if (kind == InstallKind::Legacy) makeLegacy(schema, rows);
+void writeTables(const fs::path& dir, const std::vector<InstalledTable>& schema,
+                 std::map<std::string, std::vector<DemoRow>>& rows) {
   for (const auto& table : schema) {
     const fs::path file = dir / table.file;
     dbf::Table::create(file, table.design);
@@ -48,6 +41,46 @@ void installTables(const fs::path& dir, InstallKind kind) {
     }
   }
   installFingerImages(dir);
+}
+
+// A failure part way removes what this installation wrote: a folder never keeps half of one.
+void writeInstallation(const fs::path& dir, const std::vector<InstalledTable>& schema,
+                       std::map<std::string, std::vector<DemoRow>>& rows) {
+  if (holdsTables(dir)) throw std::invalid_argument(dir.string() + " already holds tables");
+  fs::create_directories(dir);
+  std::set<fs::path> before;
+  for (const auto& entry : fs::directory_iterator(dir)) before.insert(entry.path());
+  try {
+    writeTables(dir, schema, rows);
+  } catch (...) {
+    std::error_code ec;
+    std::vector<fs::path> written;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+      if (!before.count(entry.path())) written.push_back(entry.path());
+    for (const auto& path : written) fs::remove_all(path, ec);
+    throw;
+  }
+}
+
+}  // namespace
+
+bool holdsTables(const fs::path& dir) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (equalsNoCase(entry.path().extension().string(), ".dbf")) return true;
+  return false;
+}
+
+void installTables(const fs::path& dir, InstallKind kind) {
+  auto rows = demoRows();
+  auto schema = installSchema();
+  if (kind == InstallKind::Legacy) makeLegacy(schema, rows);
+  writeInstallation(dir, schema, rows);
+}
+
+void installOffice(const fs::path& dir, const OfficeCodes& office) {
+  auto rows = officeRows(office);
+  writeInstallation(dir, installSchema(), rows);
 }
 
 }  // namespace orq::tools

@@ -1,14 +1,24 @@
 // A new installation in a folder: every table with its index and the index's backup copy,
-// the demo office's rows, and the card template and amputation placeholder.
+// the starting rows, and the card template and amputation placeholder.
 #pragma once
 
 #include <filesystem>
+
+#include "tools/orqdb/DemoData.h"
 
 namespace orq::tools {
 
 enum class InstallKind { Current, Legacy };
 
-// Refuses (std::invalid_argument) a folder that already holds tables.
+// Whether the folder holds any table (a missing folder holds none).
+bool holdsTables(const std::filesystem::path& dir);
+
+// The demo office's installation. Refuses (std::invalid_argument) a folder that already
+// holds tables.
 void installTables(const std::filesystem::path& dir, InstallKind kind);
+
+// A new office's installation: the same tables, its codes, no demo rows. Refuses a folder
+// that already holds tables.
+void installOffice(const std::filesystem::path& dir, const OfficeCodes& office);
 
 }  // namespace orq::tools
