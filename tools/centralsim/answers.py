@@ -12,28 +12,36 @@ def data_file(values):
     return ("\r\n".join(lines) + "\r\n").encode("cp1252", errors="replace")
 
 
-def tiff(width=64, height=48, size_bytes=0):
-    """An uncompressed 8-bit grey TIFF; with size_bytes, as tall as needed to reach that size."""
-    if size_bytes:
-        height = max(1, size_bytes // width)
-    pixels = bytes((x * 4 + y) & 0xFF for y in range(height) for x in range(width))
+def tiff_bytes(width, height, bits, photometric, pixels, dpi=None):
+    """An uncompressed single-strip TIFF of these rows (8 bits a point, or 1 packed)."""
     entries = [
-        (256, 4, 1, width), (257, 4, 1, height), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 1),
+        (256, 4, 1, width), (257, 4, 1, height), (258, 3, 1, bits), (259, 3, 1, 1), (262, 3, 1, photometric),
         (273, 4, 1, 0), (277, 3, 1, 1), (278, 4, 1, height), (279, 4, 1, len(pixels)),
     ]
-    ifd_offset = 8
-    ifd_size = 2 + 12 * len(entries) + 4
-    data_offset = ifd_offset + ifd_size
-    out = bytearray(b"II*\x00" + struct.pack("<I", ifd_offset) + struct.pack("<H", len(entries)))
+    if dpi:
+        entries += [(282, 5, 1, 0), (283, 5, 1, 0), (296, 3, 1, 2)]
+    data_offset = 8 + 2 + 12 * len(entries) + 4
+    resolution_offset = data_offset + len(pixels)
+    out = bytearray(b"II*\x00" + struct.pack("<I", 8) + struct.pack("<H", len(entries)))
     for tag, kind, count, value in entries:
         if tag == 273:
             value = data_offset
+        if tag in (282, 283):
+            value = resolution_offset
         if kind == 3:
             out += struct.pack("<HHIHH", tag, kind, count, value, 0)
         else:
             out += struct.pack("<HHII", tag, kind, count, value)
     out += struct.pack("<I", 0)
-    return bytes(out) + pixels
+    return bytes(out) + pixels + (struct.pack("<II", dpi, 1) if dpi else b"")
+
+
+def tiff(width=64, height=48, size_bytes=0):
+    """An uncompressed 8-bit grey TIFF; with size_bytes, as tall as needed to reach that size."""
+    if size_bytes:
+        height = max(1, size_bytes // width)
+    pixels = bytes((x * 4 + y) & 0xFF for y in range(height) for x in range(width))
+    return tiff_bytes(width, height, 8, 1, pixels)
 
 
 def message(sender, recipient, subject, attachments, body="", extra_headers=None):

@@ -1,8 +1,9 @@
 """The page the central office's automatic answer carries: a certificate that names the person
 and the request, readable on screen and on paper, as a one-bit TIFF (A4 at 150 dpi) drawn with
 a small built-in 5 x 7 letter shape, so the simulator needs nothing beyond Python."""
-import struct
 import unicodedata
+
+import answers
 
 # Each letter: seven rows of five points, "#" inked.
 GLYPHS = {
@@ -83,24 +84,7 @@ def page(lines):
         top += 11 * scale
     for y in (150, HEIGHT - 150):  # a frame's top and bottom rules
         rows[y][5:WIDTH // 8 - 5] = b"\xff" * (WIDTH // 8 - 10)
-    pixels = b"".join(rows)
-    entries = [(256, 4, 1, WIDTH), (257, 4, 1, HEIGHT), (258, 3, 1, 1), (259, 3, 1, 1), (262, 3, 1, 0),
-               (273, 4, 1, 0), (277, 3, 1, 1), (278, 4, 1, HEIGHT), (279, 4, 1, len(pixels)),
-               (282, 5, 1, 0), (283, 5, 1, 0), (296, 3, 1, 2)]
-    data_offset = 8 + 2 + 12 * len(entries) + 4
-    resolution_offset = data_offset + len(pixels)
-    out = bytearray(b"II*\x00" + struct.pack("<I", 8) + struct.pack("<H", len(entries)))
-    for tag, kind, count, value in entries:
-        if tag == 273:
-            value = data_offset
-        if tag in (282, 283):
-            value = resolution_offset
-        if kind == 3:
-            out += struct.pack("<HHIHH", tag, kind, count, value, 0)
-        else:
-            out += struct.pack("<HHII", tag, kind, count, value)
-    out += struct.pack("<I", 0)
-    return bytes(out) + pixels + struct.pack("<II", 150, 1)
+    return answers.tiff_bytes(WIDTH, HEIGHT, 1, 0, b"".join(rows), dpi=150)
 
 
 def certificate(person, c_ped, c_reg, n_expe, personal):
