@@ -133,7 +133,7 @@ DesktopTimes desktopReception(const std::filesystem::path& folder, int answers, 
     exchange::ImapMailbox mailbox(exchange::DesktopMailAccount::Load(dm));
     std::vector<std::string> uids;
     for (const auto& item : mailbox.inbox()) {
-      require(!mailbox.fetch(item.uid).empty(), "an empty message");
+      require(!mailbox.fetch(item.uid, item.size).empty(), "an empty message");
       uids.push_back(item.uid);
     }
     mailbox.moveToTrash(uids);

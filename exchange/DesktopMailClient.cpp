@@ -61,7 +61,7 @@ bool DesktopMailClient::applyAnswer(ImapMailbox& mailbox, const ImapMailbox::Sum
     return false;
   }
   std::string raw;
-  runBlocking([&] { raw = mailbox.fetch(item.uid); });
+  runBlocking([&] { raw = mailbox.fetch(item.uid, item.size); });
   ++counter_;
   const QString prefix = QString::number(counter_);
   const auto removeFiles = [&] {
@@ -143,6 +143,7 @@ void DesktopMailClient::RecibirOutlook() {
     progress(100);
     run_.finished = true;
   } catch (const std::exception& e) {
+    ++run_.failed;  // the message at hand, or the run cut short, was not applied
     journal("Error al recibir el correo (IMAP): " + ServerFailureText(e));
   }
   status(QString("Total mensajes de correo: Procesados: %1 - No procesados: %2").arg(run_.processed).arg(run_.failed));

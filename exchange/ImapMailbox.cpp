@@ -71,6 +71,28 @@ std::string uidSet(const std::vector<std::string>& uids) {
   return set;
 }
 
+// Where a fetched message is written: refuses to go beyond the size the server announced.
+class BoundedOutput : public vmime::utility::outputStream {
+ public:
+  BoundedOutput(std::string& out, size_t limit) : out_(out), limit_(limit) {}
+  void flush() override {}
+  bool overrun() const { return overrun_; }
+
+ protected:
+  void writeImpl(const vmime::byte_t* const data, const size_t count) override {
+    if (out_.size() + count > limit_) {
+      overrun_ = true;
+      throw std::length_error("more than announced");
+    }
+    out_.append(reinterpret_cast<const char*>(data), count);
+  }
+
+ private:
+  std::string& out_;
+  size_t limit_;
+  bool overrun_ = false;
+};
+
 }  // namespace
 
 // The store is declared after its folders so that it goes first. A folder that goes while its
@@ -177,12 +199,20 @@ ImapMailbox::~ImapMailbox() {
 
 std::vector<ImapMailbox::Summary> ImapMailbox::inbox() { return session_->list(*session_->inbox); }
 
-std::string ImapMailbox::fetch(const std::string& uid) {
+std::string ImapMailbox::fetch(const std::string& uid, qint64 announcedSize) {
   auto messages = session_->inbox->getMessages(vmime::net::messageSet::byUID(uid));
   if (messages.empty()) throw std::runtime_error("El mensaje " + uid + " ya no está en el buzón");
   std::string raw;
-  vmime::utility::outputStreamStringAdapter out(raw);
-  messages.front()->extract(out, nullptr, 0, size_t(-1), true);
+  BoundedOutput out(raw, size_t(std::max<qint64>(announcedSize, 0)));
+  try {
+    messages.front()->extract(out, nullptr, 0, size_t(-1), true);
+  } catch (...) {
+    if (!out.overrun()) throw;
+    // The reply stopped in the middle: the connection cannot carry another command.
+    session_->store->disconnect();
+    throw std::runtime_error("El servidor envió más de lo que anunció para el mensaje " + uid + " (" +
+                             std::to_string(announcedSize) + " bytes)");
+  }
   return raw;
 }
 

@@ -36,8 +36,10 @@ class ImapMailbox {
 
   // Every message of the inbox, oldest first.
   std::vector<Summary> inbox();
-  // The whole message, left unread.
-  std::string fetch(const std::string& uid);
+  // The whole message, left unread. A server that sends more than `announcedSize` bytes (the
+  // size it gave in the inbox's list) is refused there, the session closed, before the rest
+  // is read into memory.
+  std::string fetch(const std::string& uid, qint64 announcedSize);
   // Marks the messages read and leaves them in the inbox.
   void markRead(const std::vector<std::string>& uids);
   // Messages copied or moved to the trash: the UIDs they took there, which name them only as
