@@ -29,16 +29,7 @@ QString failureOf(const HttpCall& call) {
 TEST(HttpsTest, OnlyAValidChainGetsTheRequestAndEveryOtherIsRefusedWithItsReason) {
   const auto& certificates = TestCertificates::Get();
   const QString ca = QString::fromStdString(certificates.ca().string());
-  const std::map<std::string, QString> reasons = {
-      {"valid", ""},
-      {"wronghost", "el certificado no corresponde al servidor 127.0.0.1"},
-      {"expired", "certificado vencido"},
-      {"notyet", "certificado aún no válido"},
-      {"unknown", "emisor desconocido"},
-      {"selfsigned", "certificado autofirmado"},
-      {"forged", "firma no válida: certificado falsificado"},
-  };
-  for (const auto& [name, reason] : reasons) {
+  for (const auto& [name, reason] : TestCertificates::kCaseRefusals) {
     SCOPED_TRACE(name);
     const TlsPeer peer(TlsPeer::Protocol::Http, TlsPeer::Mode::Tls, certificates.chain(name));
     HttpCall call;

@@ -23,17 +23,6 @@ using test::TlsPeer;
 const char* const kPassword = "secreto";
 const std::string kMessage = "From: regional12@orq-central.test\r\nTo: central@orq-central.test\r\nSubject: x\r\n\r\nhola\r\n";
 
-// The reason each chain is refused for; none for the valid one.
-const std::map<std::string, QString> kReasons = {
-    {"valid", ""},
-    {"wronghost", "el certificado no corresponde al servidor 127.0.0.1"},
-    {"expired", "certificado vencido"},
-    {"notyet", "certificado aún no válido"},
-    {"unknown", "emisor desconocido"},
-    {"selfsigned", "certificado autofirmado"},
-    {"forged", "firma no válida: certificado falsificado"},
-};
-
 // The chain's certificates, DER, as a server sends them.
 std::vector<QByteArray> derChain(const std::filesystem::path& pem) {
   QFile file(QString::fromStdString(pem.string()));
@@ -47,7 +36,7 @@ std::vector<QByteArray> derChain(const std::filesystem::path& pem) {
 TEST(ServerTrustTest, EachChainIsJudgedByGnuTlsWithItsReason) {
   const auto& certificates = TestCertificates::Get();
   const QString ca = QString::fromStdString(certificates.ca().string());
-  for (const auto& [name, reason] : kReasons) {
+  for (const auto& [name, reason] : TestCertificates::kCaseRefusals) {
     SCOPED_TRACE(name);
     const auto faults = trust::ChainFaults(derChain(certificates.chain(name)), "127.0.0.1", ca);
     EXPECT_EQ(trust::FaultsText(faults, "127.0.0.1"), reason);
@@ -132,7 +121,7 @@ TEST(ServerTrustTest, EveryMailConnectionSendsTheLoginOrMessageOnlyOverATrustedC
   const auto& certificates = TestCertificates::Get();
   const QString ca = QString::fromStdString(certificates.ca().string());
   for (const Way& way : kWays) {
-    for (const auto& [name, reason] : kReasons) {
+    for (const auto& [name, reason] : TestCertificates::kCaseRefusals) {
       SCOPED_TRACE(std::string(way.name) + " " + name);
       const TlsPeer peer(way.protocol, way.security == MailSecurity::Tls ? TlsPeer::Mode::Tls : TlsPeer::Mode::StartTls,
                          certificates.chain(name));

@@ -7,13 +7,24 @@
 #include <QProcess>
 #include <QString>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace orq::test {
 
 struct TestCertificates {
-  // The chains by case, each for 127.0.0.1 and the key key(); only "valid" is trusted.
-  static constexpr const char* kCases[] = {"valid", "wronghost", "expired", "notyet", "unknown", "selfsigned", "forged"};
+  // The chains by case, each for 127.0.0.1 and the key key(), with the reason the office's
+  // policy gives for refusing it; only "valid" is trusted (no reason).
+  static inline const std::map<std::string, QString> kCaseRefusals = {
+      {"valid", ""},
+      {"wronghost", "el certificado no corresponde al servidor 127.0.0.1"},
+      {"expired", "certificado vencido"},
+      {"notyet", "certificado aún no válido"},
+      {"unknown", "emisor desconocido"},
+      {"selfsigned", "certificado autofirmado"},
+      {"forged", "firma no válida: certificado falsificado"},
+  };
 
   static const TestCertificates& Get();
   std::filesystem::path folder;

@@ -47,58 +47,52 @@ class Client:
         self.tls = True
 
 
-def pop3(client, mode, context):
-    client.send("+OK listo")
-    while (line := client.line()) is not None:
-        command = line.split(" ")[0].upper()
-        if command == "CAPA":
-            offered = mode in ("starttls", "starttls-refused") and not client.tls
-            client.send("+OK\r\nUSER\r\n" + ("STLS\r\n" if offered else "") + ".")
-        elif command == "STLS" and mode == "starttls" and not client.tls:
-            client.send("+OK empieza TLS")
-            client.secure(context)
-        elif command == "QUIT":
-            client.send("+OK adios")
-            return
-        else:
-            client.send("-ERR no")
+class Dialect:
+    """What a mail protocol says at each step, as far as the login. A reply is a function of
+    the command's tag (IMAP's; "" elsewhere) and, for the capabilities, of whether STARTTLS is
+    to be offered."""
+
+    def __init__(self, greeting, tagged, capability, capabilities, starttls, started, quit, bye, refusal):
+        self.greeting, self.tagged = greeting, tagged
+        self.capability, self.capabilities = capability, capabilities
+        self.starttls, self.started = starttls, started
+        self.quit, self.bye, self.refusal = quit, bye, refusal
 
 
-def imap(client, mode, context):
-    client.send("* OK listo")
-    while (line := client.line()) is not None:
-        tag, _, rest = line.partition(" ")
-        command = rest.split(" ")[0].upper()
-        if command == "CAPABILITY":
-            offered = mode in ("starttls", "starttls-refused") and not client.tls
-            client.send("* CAPABILITY IMAP4rev1" + (" STARTTLS" if offered else ""))
-            client.send(f"{tag} OK hecho")
-        elif command == "STARTTLS" and mode == "starttls" and not client.tls:
-            client.send(f"{tag} OK empieza TLS")
-            client.secure(context)
-        elif command == "LOGOUT":
-            client.send("* BYE adios")
-            client.send(f"{tag} OK hecho")
-            return
-        else:
-            client.send(f"{tag} NO no")
+DIALECTS = {
+    "pop3": Dialect("+OK listo", False, "CAPA",
+                    lambda tag, offered: "+OK\r\nUSER\r\n" + ("STLS\r\n" if offered else "") + ".",
+                    "STLS", lambda tag: "+OK empieza TLS", "QUIT", lambda tag: "+OK adios", lambda tag: "-ERR no"),
+    "imap": Dialect("* OK listo", True, "CAPABILITY",
+                    lambda tag, offered: "* CAPABILITY IMAP4rev1" + (" STARTTLS" if offered else "")
+                    + f"\r\n{tag} OK hecho",
+                    "STARTTLS", lambda tag: f"{tag} OK empieza TLS", "LOGOUT",
+                    lambda tag: f"* BYE adios\r\n{tag} OK hecho",
+                    lambda tag: f"{tag} NO no"),
+    "smtp": Dialect("220 listo ESMTP", False, "EHLO",
+                    lambda tag, offered: "250-listo\r\n" + ("250-STARTTLS\r\n" if offered else "")
+                    + "250 AUTH PLAIN LOGIN",
+                    "STARTTLS", lambda tag: "220 empieza TLS", "QUIT", lambda tag: "221 adios", lambda tag: "554 no"),
+}
 
 
-def smtp(client, mode, context):
-    client.send("220 listo ESMTP")
-    while (line := client.line()) is not None:
-        command = line.split(" ")[0].upper()
-        if command in ("EHLO", "HELO"):
-            offered = mode in ("starttls", "starttls-refused") and not client.tls
-            client.send("250-listo\r\n" + ("250-STARTTLS\r\n" if offered else "") + "250 AUTH PLAIN LOGIN")
-        elif command == "STARTTLS" and mode == "starttls" and not client.tls:
-            client.send("220 empieza TLS")
-            client.secure(context)
-        elif command == "QUIT":
-            client.send("221 adios")
-            return
-        else:
-            client.send("554 no")
+def mail(dialect):
+    def talk(client, mode, context):
+        client.send(dialect.greeting)
+        while (line := client.line()) is not None:
+            tag, _, rest = line.partition(" ") if dialect.tagged else ("", "", line)
+            command = rest.split(" ")[0].upper()
+            if command == dialect.capability or (dialect.capability == "EHLO" and command == "HELO"):
+                client.send(dialect.capabilities(tag, mode in ("starttls", "starttls-refused") and not client.tls))
+            elif command == dialect.starttls and mode == "starttls" and not client.tls:
+                client.send(dialect.started(tag))
+                client.secure(context)
+            elif command == dialect.quit:
+                client.send(dialect.bye(tag))
+                return
+            else:
+                client.send(dialect.refusal(tag))
+    return talk
 
 
 def http(client, mode, context):
@@ -110,7 +104,7 @@ def http(client, mode, context):
 
 
 def serve(listener, protocol, mode, context, log):
-    talk = {"pop3": pop3, "imap": imap, "smtp": smtp, "http": http}[protocol]
+    talk = http if protocol == "http" else mail(DIALECTS[protocol])
     while True:
         sock, _ = listener.accept()
         client = Client(sock, log)
