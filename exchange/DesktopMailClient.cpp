@@ -61,7 +61,12 @@ bool DesktopMailClient::applyAnswer(ImapMailbox& mailbox, const ImapMailbox::Sum
     return false;
   }
   std::string raw;
-  runBlocking([&] { raw = mailbox.fetch(item.uid, item.size); });
+  try {
+    runBlocking([&] { raw = mailbox.fetch(item.uid, item.size); });
+  } catch (const ImapMailbox::MessageRefused& e) {
+    error = QString::fromUtf8(e.what());
+    return false;
+  }
   ++counter_;
   const QString prefix = QString::number(counter_);
   const auto removeFiles = [&] {

@@ -71,7 +71,9 @@ std::string uidSet(const std::vector<std::string>& uids) {
   return set;
 }
 
-// Where a fetched message is written: refuses to go beyond the size the server announced.
+// Where a fetched message is written: keeps no more than the size the server announced and
+// drops the rest, so that a server sending without end fills no memory. (Throwing from here
+// would stop VMime's parser in the middle of a response, which it does not clean up after.)
 class BoundedOutput : public vmime::utility::outputStream {
  public:
   BoundedOutput(std::string& out, size_t limit) : out_(out), limit_(limit) {}
@@ -80,11 +82,8 @@ class BoundedOutput : public vmime::utility::outputStream {
 
  protected:
   void writeImpl(const vmime::byte_t* const data, const size_t count) override {
-    if (out_.size() + count > limit_) {
-      overrun_ = true;
-      throw std::length_error("more than announced");
-    }
-    out_.append(reinterpret_cast<const char*>(data), count);
+    overrun_ = overrun_ || out_.size() + count > limit_;
+    if (!overrun_) out_.append(reinterpret_cast<const char*>(data), count);
   }
 
  private:
@@ -201,18 +200,13 @@ std::vector<ImapMailbox::Summary> ImapMailbox::inbox() { return session_->list(*
 
 std::string ImapMailbox::fetch(const std::string& uid, qint64 announcedSize) {
   auto messages = session_->inbox->getMessages(vmime::net::messageSet::byUID(uid));
-  if (messages.empty()) throw std::runtime_error("El mensaje " + uid + " ya no está en el buzón");
+  if (messages.empty()) throw MessageRefused("El mensaje " + uid + " ya no está en el buzón");
   std::string raw;
   BoundedOutput out(raw, size_t(std::max<qint64>(announcedSize, 0)));
-  try {
-    messages.front()->extract(out, nullptr, 0, size_t(-1), true);
-  } catch (...) {
-    if (!out.overrun()) throw;
-    // The reply stopped in the middle: the connection cannot carry another command.
-    session_->store->disconnect();
-    throw std::runtime_error("El servidor envió más de lo que anunció para el mensaje " + uid + " (" +
-                             std::to_string(announcedSize) + " bytes)");
-  }
+  messages.front()->extract(out, nullptr, 0, size_t(-1), true);
+  if (out.overrun())
+    throw MessageRefused("El servidor envió más de lo que anunció para el mensaje " + uid + " (" +
+                         std::to_string(announcedSize) + " bytes)");
   return raw;
 }
 

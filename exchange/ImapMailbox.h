@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,13 @@ class ImapMailbox {
 
   // Every message of the inbox, oldest first.
   std::vector<Summary> inbox();
-  // The whole message, left unread. A server that sends more than `announcedSize` bytes (the
-  // size it gave in the inbox's list) is refused there, the session closed, before the rest
-  // is read into memory.
+  // A message that cannot be fetched, while the session goes on.
+  struct MessageRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+  // The whole message, left unread. Throws MessageRefused for a message no longer in the inbox,
+  // or longer than `announcedSize` bytes (the size the server gave in the inbox's list), of which
+  // no more than that is kept in memory.
   std::string fetch(const std::string& uid, qint64 announcedSize);
   // Marks the messages read and leaves them in the inbox.
   void markRead(const std::vector<std::string>& uids);

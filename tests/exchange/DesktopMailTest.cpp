@@ -324,23 +324,21 @@ TEST_F(DesktopMailTest, OversizedAndDeletedAnswersAreLeftAlone) {
 }
 
 // A server sending more than the size it announced (played here by announcing one byte less
-// than Dovecot's true size) is cut off there, and its session closed; the announced size of an
+// than Dovecot's true size) is refused, and the session goes on; the announced size of an
 // honest server is the message's exact size.
 TEST_F(DesktopMailTest, AFetchStopsWhereTheAnnouncedSizeEnds) {
   startDesktop();
   sim->deliver(centralMessage("CONFIRMO", confirmation(7)));
   const ImapMailbox::Summary item = inbox().at(0);
-  {
-    ImapMailbox mailbox(DesktopMailAccount::Load(dm));
-    try {
-      mailbox.fetch(item.uid, item.size - 1);
-      ADD_FAILURE() << "more than announced was taken";
-    } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "El servidor envió más de lo que anunció para el mensaje " + item.uid + " (" +
-                                           std::to_string(item.size - 1) + " bytes)");
-    }
+  ImapMailbox mailbox(DesktopMailAccount::Load(dm));
+  try {
+    mailbox.fetch(item.uid, item.size - 1);
+    ADD_FAILURE() << "more than announced was taken";
+  } catch (const ImapMailbox::MessageRefused& e) {
+    EXPECT_EQ(std::string(e.what()), "El servidor envió más de lo que anunció para el mensaje " + item.uid + " (" +
+                                         std::to_string(item.size - 1) + " bytes)");
   }
-  EXPECT_EQ(qint64(ImapMailbox(DesktopMailAccount::Load(dm)).fetch(item.uid, item.size).size()), item.size);
+  EXPECT_EQ(qint64(mailbox.fetch(item.uid, item.size).size()), item.size);
   EXPECT_EQ(describe(inbox()), QStringList{"CONFIRMO"});
 }
 
