@@ -127,9 +127,12 @@ std::shared_ptr<vmime::net::message> Pop3Link::sizedMessage(int number) {
 }
 
 std::shared_ptr<const vmime::header> Pop3Link::header(int number) {
-  auto message = this->message(number);
-  inbox_->fetchMessage(message, vmime::net::fetchAttributes::FULL_HEADER);
-  return message->getHeader();
+  const size_t size = sizedMessage(number)->getSize();
+  const std::string text =
+      retrieveHeader(*vmime::dynamicCast<vmime::net::pop3::POP3Store>(store_)->getConnection(), number, size);
+  auto header = std::make_shared<vmime::header>();
+  header->parse(text);
+  return header;
 }
 
 size_t Pop3Link::size(int number) { return sizedMessage(number)->getSize(); }

@@ -43,10 +43,15 @@ std::string unstuffedMessage(std::string reply, size_t end) {
   return reply;
 }
 
-std::string retrieveMessage(vmime::net::pop3::POP3Connection& connection, int number, size_t expectedSize,
-                            vmime::utility::progressListener* progress) {
+namespace {
+
+// Sends the command and reads its whole multi-line reply, stopping with an error once the reply
+// could no longer be the message of `expectedSize` bytes.
+std::string multiLineReply(vmime::net::pop3::POP3Connection& connection,
+                           const std::shared_ptr<vmime::net::pop3::POP3Command>& command, const char* name,
+                           int number, size_t expectedSize, vmime::utility::progressListener* progress) {
   auto socket = connection.getSocket();
-  vmime::net::pop3::POP3Command::RETR(static_cast<unsigned long>(number))->send(connection.shared_from_this());
+  command->send(connection.shared_from_this());
   std::string reply;
   reply.reserve(expectedSize + 64);
   if (progress) progress->start(expectedSize);
@@ -61,14 +66,27 @@ std::string retrieveMessage(vmime::net::pop3::POP3Connection& connection, int nu
       throw std::runtime_error("El servidor envió más de lo que anunció para el mensaje " + std::to_string(number) +
                                " (" + std::to_string(expectedSize) + " bytes)");
     if (reply.compare(0, 1, "-") == 0 && reply.find("\r\n") != std::string::npos)
-      throw vmime::exceptions::command_error("RETR", reply.substr(0, reply.find("\r\n")));
+      throw vmime::exceptions::command_error(name, reply.substr(0, reply.find("\r\n")));
     end = multiLineReplyEnd(reply, before >= 4 ? before - 4 : 0);
     if (progress) progress->progress(std::min(reply.size(), expectedSize), expectedSize);
   }
-  if (reply.compare(0, 3, "+OK") != 0) throw vmime::exceptions::command_error("RETR", reply.substr(0, reply.find("\r\n")));
-  std::string message = unstuffedMessage(std::move(reply), *end);
-  if (progress) progress->stop(message.size());
-  return message;
+  if (reply.compare(0, 3, "+OK") != 0) throw vmime::exceptions::command_error(name, reply.substr(0, reply.find("\r\n")));
+  std::string text = unstuffedMessage(std::move(reply), *end);
+  if (progress) progress->stop(text.size());
+  return text;
+}
+
+}  // namespace
+
+std::string retrieveMessage(vmime::net::pop3::POP3Connection& connection, int number, size_t expectedSize,
+                            vmime::utility::progressListener* progress) {
+  return multiLineReply(connection, vmime::net::pop3::POP3Command::RETR(static_cast<unsigned long>(number)), "RETR",
+                        number, expectedSize, progress);
+}
+
+std::string retrieveHeader(vmime::net::pop3::POP3Connection& connection, int number, size_t expectedSize) {
+  return multiLineReply(connection, vmime::net::pop3::POP3Command::TOP(static_cast<unsigned long>(number), 0), "TOP",
+                        number, expectedSize, nullptr);
 }
 
 }  // namespace orq::exchange::mime

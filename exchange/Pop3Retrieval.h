@@ -1,4 +1,5 @@
-// Retrieving one message over POP3 (RETR) in large reads. The mail library's own retrieval
+// Retrieving one message or its header over POP3 (RETR, TOP) in large reads, bounded by the
+// size the server announced. The mail library's own retrieval
 // filters the dot-stuffed text a byte at a time, which took longer than the transfer itself for
 // an answer with its image; here the reply is read in blocks and unstuffed in one pass.
 #pragma once
@@ -29,5 +30,8 @@ std::string unstuffedMessage(std::string reply, size_t end);
 // reply far beyond it is refused.
 std::string retrieveMessage(vmime::net::pop3::POP3Connection& connection, int number, size_t expectedSize,
                             vmime::utility::progressListener* progress);
+// Sends TOP `number` 0 and reads the message's header (and the blank line after it) the same
+// way, bounded by the message's size.
+std::string retrieveHeader(vmime::net::pop3::POP3Connection& connection, int number, size_t expectedSize);
 
 }  // namespace orq::exchange::mime
