@@ -6,11 +6,11 @@
 #include "base/BusyCursor.h"
 #include "base/Clock.h"
 #include "base/Cp1252.h"
-#include "base/EncryptIt.h"
 #include "base/FolderFile.h"
 #include "exchange/AnsweredRequest.h"
 #include "exchange/Moments.h"
 #include "exchange/StateList.h"
+#include "exchange/web/OfficeProxy.h"
 #include "exchange/web/WebSite.h"
 
 namespace orq::central {
@@ -290,11 +290,9 @@ void CentralStatus::EstadoPelvar(int number, int fileNumber, int office, const Q
 }
 
 bool CentralStatus::ApplyProxy() {
-  const QString user = dm_.GetAmb("proxy_user").trimmed();
-  const QString stored = dm_.GetAmb("proxy_pass").trimmed();
-  const QString password = stored.isEmpty() ? QString() : DecryptProxy(stored, user);
-  http_.SetProxy(dm_.GetAmb("http_proxy"), dm_.GetAmbDef("http_port", "80"), user, password);
-  if (!user.isEmpty() && password.isEmpty()) {
+  const auto proxy = exchange::web::OfficeProxy::Read(dm_);
+  http_.SetProxy(proxy.host, proxy.port, proxy.user, proxy.password);
+  if (!proxy.user.isEmpty() && proxy.password.isEmpty()) {
     dm_.prompter().message(
         "Por favor vuelva a poner el usuario y contraseña del proxy.\n\rPara esto vaya a Utilidades | Configuración | Proxy");
     return false;

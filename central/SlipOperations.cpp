@@ -10,8 +10,8 @@ namespace orq::central {
 using exchange::web::WebError;
 using store::DataSetState;
 
-SlipOperations::SlipOperations(store::Tdm& dm, exchange::web::WebSite site, std::function<bool()> comparar)
-    : dm_(dm), site_(std::move(site)), comparar_(std::move(comparar)) {}
+SlipOperations::SlipOperations(store::Tdm& dm, std::function<bool()> comparar)
+    : dm_(dm), comparar_(std::move(comparar)) {}
 
 bool SlipOperations::procesar_boleta(const QString& code) {
   store::DataSet& pedp = *dm_.pedp;
@@ -39,7 +39,7 @@ bool SlipOperations::procesar_boleta(const QString& code) {
 std::optional<QDate> SlipOperations::obtener_fecha_pago(const QString& code) {
   BusyCursor busy;
   try {
-    const QString answer = exchange::web::BoletaSoap(site_).GetFechaByBoleta(code);
+    const QString answer = exchange::web::BoletaSoap(site()).GetFechaByBoleta(code);
     if (answer.isEmpty()) return std::nullopt;
     const QDate date = QDate::fromString(answer.left(10), "dd/MM/yyyy");
     if (date.isValid()) return date;
@@ -61,7 +61,7 @@ requests::SlipCheck::SlipRecord SlipOperations::obtener_datos_boleta(const QStri
   const qint64 document = documentNumber.toLongLong();
   qint64 procedure = 0;
   try {
-    procedure = exchange::web::BoletaSoap(site_).GetPedidoByBoletaDoc(code, document);
+    procedure = exchange::web::BoletaSoap(site()).GetPedidoByBoletaDoc(code, document);
   } catch (const WebError&) {
     return {-1, "Error al intentar obtener el código de la boleta."};
   }
@@ -69,7 +69,7 @@ requests::SlipCheck::SlipRecord SlipOperations::obtener_datos_boleta(const QStri
   QString reply;
   try {
     QString errorDesc;
-    reply = exchange::web::TramPerSoap(site_).GetPedidoByTram("I", procedure, document, errorDesc);
+    reply = exchange::web::TramPerSoap(site()).GetPedidoByTram("I", procedure, document, errorDesc);
   } catch (const WebError&) {
     dm_.prompter().message("Error al solicitar los datos de la boleta.");
     return {-1, {}};

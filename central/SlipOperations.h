@@ -18,7 +18,7 @@ namespace orq::central {
 class SlipOperations : public requests::SlipCheck {
  public:
   // `comparar`: the comparison window (TFCompPedBol.Comparar), once the windows exist.
-  SlipOperations(store::Tdm& dm, exchange::web::WebSite site, std::function<bool()> comparar = {});
+  SlipOperations(store::Tdm& dm, std::function<bool()> comparar = {});
 
   // Fills the personal request being edited (edit or insert state) from the slip; false,
   // changing nothing, when it is not being edited.
@@ -30,7 +30,8 @@ class SlipOperations : public requests::SlipCheck {
   bool Comparar() override { return comparar_ && comparar_(); }
 
   void setComparar(std::function<bool()> comparar) { comparar_ = std::move(comparar); }
-  const exchange::web::WebSite& site() const { return site_; }
+  // The web site as the settings give it now: a changed proxy or CA file counts at the next call.
+  exchange::web::WebSite site() const { return exchange::web::WebSite::Read(dm_); }
 
  private:
   // Fills the empty PedBol from the procedure's items; -1 with the failure text when a value
@@ -38,7 +39,6 @@ class SlipOperations : public requests::SlipCheck {
   SlipRecord fillPedBol(const QStringList& items);
 
   store::Tdm& dm_;
-  exchange::web::WebSite site_;
   std::function<bool()> comparar_;
 };
 

@@ -102,7 +102,7 @@ int RunProgram(const std::filesystem::path& folder, Prompter& prompter) {
   // that succeeded: looking for readers runs the event loop for a moment. ScannerConfig.CFG
   // is read from the current directory, the program folder.
   imaging::FingerScanRun liveScan;
-  windows.Slips = std::make_unique<central::SlipOperations>(dm, exchange::web::WebSite::Read(dm));
+  windows.Slips = std::make_unique<central::SlipOperations>(dm);
   requests::RequestRules requestRules(
       dm, {[&windows] { return windows.Requests.PedP && windows.Requests.PedP->isVisible(); },
            [&session] { return session.CurrentLogin; }, windows.Slips.get()});

@@ -73,15 +73,14 @@ void CreateMailExchange(ProgramWindows& w, store::Tdm& dm, TFMenu& menu) {
 // windows' rejection reasons and case-management query, over the central office's services.
 void WireCentralServices(ProgramWindows& w) {
   central::SlipOperations& slips = *w.Slips;
-  const exchange::web::WebSite& site = slips.site();
   if (w.Requests.PedP) {
     w.Requests.PedP->procesar_boleta = [&slips](const QString& code) { return slips.procesar_boleta(code); };
-    w.Requests.PedP->ActualizarCodSegur = [&site](int number, int office, const QString& current, const QString& next) {
-      return exchange::web::ActualizaSegurSoap(site).ActualizarCodSegur(number, office, current, next);
+    w.Requests.PedP->ActualizarCodSegur = [&slips](int number, int office, const QString& current, const QString& next) {
+      return exchange::web::ActualizaSegurSoap(slips.site()).ActualizarCodSegur(number, office, current, next);
     };
   }
-  w.Requests.Central.motivoRechazo = [&site](bool personal, int number, int office) {
-    const exchange::web::ORQService service(site);
+  w.Requests.Central.motivoRechazo = [&slips](bool personal, int number, int office) {
+    const exchange::web::ORQService service(slips.site());
     return personal ? service.ObtenerMotivoRechazoPrivado(number, office)
                     : service.ObtenerMotivoRechazoOficial(number, office);
   };
@@ -92,7 +91,7 @@ void WireCentralServices(ProgramWindows& w) {
 }
 
 central::SlipOperations& Slips(ProgramWindows& w, store::Tdm& dm) {
-  if (!w.Slips) w.Slips = std::make_unique<central::SlipOperations>(dm, exchange::web::WebSite::Read(dm));
+  if (!w.Slips) w.Slips = std::make_unique<central::SlipOperations>(dm);
   return *w.Slips;
 }
 

@@ -1,16 +1,11 @@
 #include "exchange/web/HttpCli.h"
 
+#include "exchange/web/OfficeProxy.h"
+
 namespace orq::exchange::web {
 
 void HttpCli::SetProxy(const QString& host, const QString& port, const QString& user, const QString& password) {
-  if (host.trimmed().isEmpty()) {
-    proxy_.reset();
-    return;
-  }
-  bool isNumber = false;
-  const int number = port.trimmed().toInt(&isNumber);
-  proxy_ = QNetworkProxy(QNetworkProxy::HttpProxy, host.trimmed(),
-                         static_cast<quint16>(isNumber && number > 0 && number < 65536 ? number : 80), user, password);
+  proxy_ = OfficeProxy{host, port, user, password}.network();
 }
 
 bool HttpCli::Get(const QString& url, QByteArray& body, QString& error) const {

@@ -90,6 +90,7 @@ SoapOutputs SoapClient::Call(const QString& operation, const SoapParameters& par
                   {"SOAPAction", '"' + (site_.nameSpace + operation).toUtf8() + '"'}};
   call.timeoutSeconds = site_.timeoutSeconds;
   call.officeCaFile = site_.officeCaFile;
+  call.proxy = site_.proxy;
   const HttpAnswer answer = httpTransfer(call);
   const bool xml = answer.contentType.contains("xml");
   // A fault comes with status 500 and a SOAP body; any other failure status is the server's.

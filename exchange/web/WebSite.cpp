@@ -4,12 +4,14 @@
 
 #include "base/FolderFile.h"
 #include "exchange/trust/ServerTrust.h"
+#include "exchange/web/OfficeProxy.h"
 
 namespace orq::exchange::web {
 
 WebSite WebSite::Read(store::Tdm& dm) {
   WebSite site;
   site.officeCaFile = dm.GetAmb(trust::kOfficeCaSetting).trimmed();
+  site.proxy = OfficeProxy::Read(dm).network();
   const std::filesystem::path ini = folderFile(dm.folder(), "Vadelo.INI");
   if (!std::filesystem::exists(ini)) return site;
   QSettings settings(QString::fromStdString(ini.string()), QSettings::IniFormat);

@@ -1,6 +1,7 @@
 // Where the central office's web services live, how long the program waits for them and
 // which certificate authority of the office it trusts besides the system's (the setting
-// imapCA, shared with the mail connections) when they are reached over HTTPS.
+// imapCA, shared with the mail connections) when they are reached over HTTPS, and the office's
+// proxy they are reached through, as the status pages are.
 // The built-in values serve the central office's own network; an installation that reaches
 // the services elsewhere says so in the program folder's Vadelo.INI, section [WebServices]:
 //   Host=http://servicios.orq-central.test      (scheme, host and port, no final "/"; https://…)
@@ -8,7 +9,9 @@
 //   TimeoutSeconds=30                            (1 to 600)
 #pragma once
 
+#include <QNetworkProxy>
 #include <QString>
+#include <optional>
 
 #include "store/UdmReg.h"
 
@@ -21,6 +24,7 @@ struct WebSite {
   // trickling ends at four times this.
   int timeoutSeconds = 30;
   QString officeCaFile;  // may be empty
+  std::optional<QNetworkProxy> proxy;  // the office's proxy (the settings' http_proxy...), if any
 
   // Vadelo.INI of the data module's program folder, and its office CA setting.
   static WebSite Read(store::Tdm& dm);

@@ -19,7 +19,7 @@ class CentralFixture : public exchange::MailFixture {
   void startCentral(const QStringList& extraUrls = {}, int timeoutSeconds = 3) {
     start();
     sim->configureWeb(dm, extraUrls, timeoutSeconds);
-    slips = std::make_unique<SlipOperations>(dm, exchange::web::WebSite::Read(dm), [this] {
+    slips = std::make_unique<SlipOperations>(dm, [this] {
       ++comparisons;
       return continueDespiteDifferences;
     });

@@ -1,4 +1,4 @@
-// The status pages through a real HTTP proxy with basic authentication (Debian's tinyproxy,
+// The status pages and the web services through a real HTTP proxy with basic authentication (Debian's tinyproxy,
 // started on a loopback port with its own configuration and stopped with the test): the
 // stored proxy settings let the pages through with the right password and show the failure
 // with a wrong one, over HTTP and over HTTPS (CONNECT, the server's certificate verified by
@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "base/EncryptIt.h"
+#include "exchange/web/CentralServices.h"
 #include "tests/central/CentralFixture.h"
 #include "tests/exchange/TlsPeers.h"
 
@@ -57,6 +58,9 @@ class ProxyTest : public CentralFixture {
     dm.SetAmb("proxy_user", user);
     dm.SetAmb("proxy_pass", password.isEmpty() ? QString() : EncryptProxy(password, user));
   }
+  QString slipDate() {
+    return exchange::web::BoletaSoap(slips->site()).GetFechaByBoleta("B2000012345");  // the settings as they are now
+  }
   std::unique_ptr<Tinyproxy> proxy;
 };
 
@@ -75,6 +79,9 @@ TEST_F(ProxyTest, ThePagesComeThroughTheProxyOnlyWithItsPassword) {
   EXPECT_TRUE(page["via"].toString().contains("tinyproxy")) << "the page did not pass the proxy";
   EXPECT_EQ(page["user_agent"].toString(), "Mozilla/3.0 (compatible)");
   EXPECT_EQ(page["accept"].toString(), "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
+  // The web services take the same road.
+  EXPECT_EQ(slipDate(), "25/11/2008 10:32:15");
+  EXPECT_TRUE(sim->webRequests().back()["via"].toString().contains("tinyproxy")) << "the service did not pass the proxy";
 
   useProxy("oficina12", "equivocada");
   EXPECT_TRUE(status->ApplyProxy());
@@ -83,6 +90,7 @@ TEST_F(ProxyTest, ThePagesComeThroughTheProxyOnlyWithItsPassword) {
   EXPECT_TRUE(listed("Error al obtener el estado de los pedidos oficiales vía Web: ")) << listing.toStdString();
   EXPECT_TRUE(listing.contains("Mensaje: No hay respuesta en la dirección especificada:\rEl servidor respondió HTTP 40"));
   EXPECT_EQ(statusBar.last(), "Error al obtener el estado de los pedidos oficiales vía Web...");
+  EXPECT_THROW(slipDate(), exchange::web::WebError);
   EXPECT_EQ(sim->webRequests().size(), before);
 }
 

@@ -14,7 +14,7 @@ namespace orq::tools {
 struct Office {
   Office(const std::string& folder, Prompter& prompter, exchange::AnswerHooks answers)
       : dm(folder, prompter, hooks()), started(dm.dmCreate()),
-        slips(dm, exchange::web::WebSite::Read(dm)),
+        slips(dm),
         rules(dm, {[] { return false; }, {}, &slips}),
         transport(dm.folder(), dm.GetAmb("usaOutlook") == "S"),
         mail(dm, transport, std::move(answers), {[](const QString& text) { std::cout << text.toStdString() << std::endl; }, {}}) {}
