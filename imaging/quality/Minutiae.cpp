@@ -8,13 +8,14 @@
 // millimetre (their mean near mid-grey, their spread wide) place the minutia in the band.
 #include "imaging/quality/Minutiae.h"
 
+#include "imaging/quality/FalseMinutiae.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace orq::quality {
 namespace {
 
-constexpr int kCancelDistance = 6;        // pixels
 constexpr int kNeighbourhoodRadius = 11;  // pixels, for the grey-level reliability
 constexpr int kMaxThinningPasses = 30;
 
@@ -90,26 +91,12 @@ bool nextToBackground(const QualityMap& quality, int x, int y) {
     return false;
 }
 
-void cancelClosePairs(std::vector<Minucia>& found) {
-    std::sort(found.begin(), found.end(), [](const Minucia& a, const Minucia& b) { return a.y < b.y; });
-    std::vector<bool> cancelled(found.size(), false);
-    const int limit = kCancelDistance * kCancelDistance;
-    for (size_t i = 0; i < found.size(); ++i)
-        for (size_t j = i + 1; j < found.size() && found[j].y - found[i].y <= kCancelDistance; ++j) {
-            const int dx = found[j].x - found[i].x, dy = found[j].y - found[i].y;
-            if (dx * dx + dy * dy <= limit) cancelled[i] = cancelled[j] = true;
-        }
-    size_t kept = 0;
-    for (size_t i = 0; i < found.size(); ++i)
-        if (!cancelled[i]) found[kept++] = found[i];
-    found.resize(kept);
-}
-
 }  // namespace
 
 std::vector<Minucia> DetectarMinucias(std::vector<uint8_t>& ridges, const GreyImage& image,
                                       const BlockMaps& maps, const QualityMap& quality) {
     const int width = image.width, height = image.height;
+    static_cast<void>(maps);
     thin(ridges, width, height);
 
     std::vector<Minucia> found;
@@ -123,11 +110,11 @@ std::vector<Minucia> DetectarMinucias(std::vector<uint8_t>& ridges, const GreyIm
             for (int k = 0; k < 8; ++k) crossings += p[k] != p[(k + 1) % 8];
             crossings /= 2;
             if (crossings != 1 && crossings != 3) continue;
-            if (nextToBackground(quality, x, y)) continue;
-            if (maps.lowFlow[maps.index(x / kBlockSize, y / kBlockSize)]) continue;
+            if (quality.at(x / kBlockSize, y / kBlockSize) == 0) continue;
             found.push_back({x, y, crossings == 3, 0});
         }
-    cancelClosePairs(found);
+    QuitarMinuciasFalsas(found, ridges, width, height);
+    std::erase_if(found, [&](const Minucia& m) { return nextToBackground(quality, m.x, m.y); });
     for (Minucia& minucia : found)
         minucia.reliability = reliability(quality.at(minucia.x / kBlockSize, minucia.y / kBlockSize),
                                           greyReliability(image, minucia.x, minucia.y));
