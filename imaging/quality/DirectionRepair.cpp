@@ -3,6 +3,8 @@
 #include "imaging/quality/DirectionRepair.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -50,15 +52,22 @@ Found firstDirection(const BlockMaps& maps, int column, int row, int dx, int dy)
 }  // namespace
 
 NeighbourDirection DireccionVecina(const BlockMaps& maps, int column, int row) {
+    // The cosine and sine of twice each direction's angle.
+    static const auto kDoubledAngle = [] {
+        std::array<std::pair<double, double>, kDirectionCount> table{};
+        for (int d = 0; d < kDirectionCount; ++d)
+            table[d] = {std::cos(d * 2 * std::numbers::pi / kDirectionCount),
+                        std::sin(d * 2 * std::numbers::pi / kDirectionCount)};
+        return table;
+    }();
     NeighbourDirection mean;
     double x = 0, y = 0;
     for (int r = std::max(0, row - 1); r <= std::min(maps.rows - 1, row + 1); ++r)
         for (int c = std::max(0, column - 1); c <= std::min(maps.columns - 1, column + 1); ++c) {
             const int d = maps.direction[maps.index(c, r)];
             if ((r == row && c == column) || d == kNoDirection) continue;
-            const double doubled = d * 2 * std::numbers::pi / kDirectionCount;
-            x += std::cos(doubled);
-            y += std::sin(doubled);
+            x += kDoubledAngle[d].first;
+            y += kDoubledAngle[d].second;
             ++mean.count;
         }
     if (mean.count == 0) return mean;

@@ -4,6 +4,7 @@
 #include "imaging/quality/FalseMinutiae.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orq::quality {
 namespace {
@@ -103,18 +104,20 @@ void dropJoinedPairs(std::vector<Minucia>& found, std::vector<bool>& dropped, Sk
         }
         // A lake or island: another bifurcation reached along two of the branches.
         const std::vector<std::vector<int>> branches = walk.branches(p);
-        std::vector<int> reachedBy(found.size(), -1);
+        std::vector<std::pair<int, int>> reachedBy;  // bifurcation, branch
         for (size_t b = 0; b < branches.size() && !dropped[i]; ++b) {
             std::vector<int> blocked{p};
             for (size_t other = 0; other < branches.size(); ++other)
                 if (other != b) blocked.insert(blocked.end(), branches[other].begin(), branches[other].end());
             for (const int j : walk.reached(branches[b].front(), blocked, kSmallLoopLength)) {
                 if (dropped[j] || !found[j].bifurcation || static_cast<size_t>(j) == i) continue;
-                if (reachedBy[j] >= 0 && reachedBy[j] != static_cast<int>(b)) {
+                const auto earlier = std::find_if(reachedBy.begin(), reachedBy.end(),
+                                                  [&](const auto& r) { return r.first == j; });
+                if (earlier != reachedBy.end() && earlier->second != static_cast<int>(b)) {
                     dropped[i] = dropped[j] = true;
                     break;
                 }
-                reachedBy[j] = static_cast<int>(b);
+                reachedBy.emplace_back(j, static_cast<int>(b));
             }
         }
     }

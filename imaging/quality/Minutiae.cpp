@@ -11,6 +11,7 @@
 #include "imaging/quality/FalseMinutiae.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace orq::quality {
@@ -22,35 +23,44 @@ constexpr int kMaxThinningPasses = 30;
 // The eight neighbours clockwise from the top.
 constexpr int kAround[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
 
-// Zhang–Suen thinning of the ridge pixels.
+// Zhang–Suen thinning of the ridge pixels. Whether a pixel goes depends only on its eight
+// neighbours, so the decision of each step is tabled by the neighbours' pattern (bit k for
+// neighbour k of kAround); each pass looks only at the ridge pixels left.
 void thin(std::vector<uint8_t>& ridges, int width, int height) {
-    std::vector<size_t> removable;
+    static const auto removableAt = [] {
+        std::array<std::array<bool, 256>, 2> table{};
+        for (int pattern = 0; pattern < 256; ++pattern) {
+            int p[8], count = 0;
+            for (int k = 0; k < 8; ++k) count += p[k] = (pattern >> k) & 1;
+            int transitions = 0;
+            for (int k = 0; k < 8; ++k) transitions += !p[k] && p[(k + 1) % 8];
+            const bool candidate = count >= 2 && count <= 6 && transitions == 1;
+            table[0][pattern] = candidate && !((p[0] && p[2] && p[4]) || (p[2] && p[4] && p[6]));
+            table[1][pattern] = candidate && !((p[0] && p[2] && p[6]) || (p[0] && p[4] && p[6]));
+        }
+        return table;
+    }();
+    int offsets[8];
+    for (int k = 0; k < 8; ++k) offsets[k] = kAround[k][1] * width + kAround[k][0];
+    std::vector<int> left;
+    for (int y = 1; y + 1 < height; ++y)
+        for (int x = 1; x + 1 < width; ++x)
+            if (ridges[static_cast<size_t>(y) * width + x]) left.push_back(y * width + x);
+    std::vector<int> removable;
     for (int pass = 0; pass < kMaxThinningPasses; ++pass) {
         bool changed = false;
         for (int step = 0; step < 2; ++step) {
             removable.clear();
-            for (int y = 1; y + 1 < height; ++y)
-                for (int x = 1; x + 1 < width; ++x) {
-                    const size_t i = static_cast<size_t>(y) * width + x;
-                    if (!ridges[i]) continue;
-                    int p[8];
-                    int count = 0;
-                    for (int k = 0; k < 8; ++k) {
-                        p[k] = ridges[static_cast<size_t>(y + kAround[k][1]) * width + x + kAround[k][0]];
-                        count += p[k];
-                    }
-                    if (count < 2 || count > 6) continue;
-                    int transitions = 0;
-                    for (int k = 0; k < 8; ++k) transitions += !p[k] && p[(k + 1) % 8];
-                    if (transitions != 1) continue;
-                    const bool keep = step == 0 ? (p[0] && p[2] && p[4]) || (p[2] && p[4] && p[6])
-                                                : (p[0] && p[2] && p[6]) || (p[0] && p[4] && p[6]);
-                    if (!keep) removable.push_back(i);
-                }
-            for (size_t i : removable) ridges[i] = 0;
+            for (const int i : left) {
+                int pattern = 0;
+                for (int k = 0; k < 8; ++k) pattern |= ridges[static_cast<size_t>(i + offsets[k])] << k;
+                if (removableAt[step][pattern]) removable.push_back(i);
+            }
+            for (const int i : removable) ridges[static_cast<size_t>(i)] = 0;
             changed = changed || !removable.empty();
         }
         if (!changed) break;
+        std::erase_if(left, [&](int i) { return !ridges[static_cast<size_t>(i)]; });
     }
 }
 
