@@ -1,6 +1,6 @@
 // The pairs are found by walking the skeleton from each minutia, not past another minutia,
-// for at most a hook's length (NIST's detector's limits at 500 ppi: hooks and small loops of
-// 15 pixels, gaps of 8).
+// for at most a hook's length or half a loop's (NIST's detector's limits at 500 ppi: hooks
+// of 15 pixels, loops of 30 each way between minutiae at most 16 apart, gaps of 8).
 #include "imaging/quality/FalseMinutiae.h"
 
 #include <algorithm>
@@ -10,7 +10,8 @@ namespace orq::quality {
 namespace {
 
 constexpr int kHookLength = 15;
-constexpr int kSmallLoopLength = 15;
+constexpr int kHalfLoopLength = 30;
+constexpr int kLoopSpan = 16;
 constexpr int kGapDistance = 8;
 
 constexpr int kAround[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
@@ -109,8 +110,10 @@ void dropJoinedPairs(std::vector<Minucia>& found, std::vector<bool>& dropped, Sk
             std::vector<int> blocked{p};
             for (size_t other = 0; other < branches.size(); ++other)
                 if (other != b) blocked.insert(blocked.end(), branches[other].begin(), branches[other].end());
-            for (const int j : walk.reached(branches[b].front(), blocked, kSmallLoopLength)) {
+            for (const int j : walk.reached(branches[b].front(), blocked, kHalfLoopLength)) {
                 if (dropped[j] || !found[j].bifurcation || static_cast<size_t>(j) == i) continue;
+                const int dx = found[j].x - found[i].x, dy = found[j].y - found[i].y;
+                if (dx * dx + dy * dy > kLoopSpan * kLoopSpan) continue;
                 const auto earlier = std::find_if(reachedBy.begin(), reachedBy.end(),
                                                   [&](const auto& r) { return r.first == j; });
                 if (earlier != reachedBy.end() && earlier->second != static_cast<int>(b)) {

@@ -110,6 +110,14 @@ std::vector<Minucia> DetectarMinucias(std::vector<uint8_t>& ridges, const GreyIm
     thin(ridges, width, height);
 
     std::vector<Minucia> found;
+    // Where ridges meet, the thinned lines often cross in two or three touching pixels; they
+    // make one branch point, found at its first pixel.
+    std::vector<uint8_t> branchPoint(ridges.size(), 0);
+    const auto touchesBranchPoint = [&](int x, int y) {
+        for (int k = 0; k < 8; ++k)
+            if (branchPoint[static_cast<size_t>(y + kAround[k][1]) * width + x + kAround[k][0]]) return true;
+        return false;
+    };
     for (int y = 1; y + 1 < height; ++y)
         for (int x = 1; x + 1 < width; ++x) {
             if (!ridges[static_cast<size_t>(y) * width + x]) continue;
@@ -119,6 +127,11 @@ std::vector<Minucia> DetectarMinucias(std::vector<uint8_t>& ridges, const GreyIm
             int crossings = 0;
             for (int k = 0; k < 8; ++k) crossings += p[k] != p[(k + 1) % 8];
             crossings /= 2;
+            if (crossings >= 3) {
+                const bool joined = touchesBranchPoint(x, y);
+                branchPoint[static_cast<size_t>(y) * width + x] = 1;
+                if (joined) continue;
+            }
             if (crossings != 1 && crossings != 3) continue;
             if (quality.at(x / kBlockSize, y / kBlockSize) == 0) continue;
             found.push_back({x, y, crossings == 3, 0});
