@@ -15,6 +15,7 @@ namespace {
 constexpr int kAlongReach = 3;   // pixels each side along the ridge
 constexpr int kAcrossReach = 4;  // pixels each side across the ridge
 constexpr int kMajorityPasses = 2;
+constexpr size_t kLargestHole = kBlockSize * kBlockSize;  // pixels, one block
 
 struct Offset {
     int dx;
@@ -54,6 +55,36 @@ void smoothByMajority(std::vector<uint8_t>& ridges, int width, int height) {
             }
             ridges[static_cast<size_t>(y) * width + x] = count >= 5;
         }
+}
+
+// Fills each valley region no larger than kLargestHole pixels that ridge pixels enclose (by
+// four-neighbour steps): pores and holes in wide ridges, which would make loops of the thinned
+// ridges and pairs of false bifurcations.
+void fillHoles(std::vector<uint8_t>& ridges, int width, int height) {
+    std::vector<uint8_t> seen(ridges.size(), 0);
+    std::vector<int> region, frontier;
+    for (int start = 0; start < width * height; ++start) {
+        if (ridges[start] || seen[start]) continue;
+        region.clear();
+        frontier.assign(1, start);
+        seen[start] = 1;
+        bool open = false;
+        while (!frontier.empty()) {
+            const int p = frontier.back();
+            frontier.pop_back();
+            if (region.size() <= kLargestHole) region.push_back(p);
+            const int x = p % width, y = p / width;
+            open = open || x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            for (const int q : {p - 1, p + 1, p - width, p + width}) {
+                if ((q == p - 1 && x == 0) || (q == p + 1 && x == width - 1) || q < 0 || q >= width * height) continue;
+                if (ridges[q] || seen[q]) continue;
+                seen[q] = 1;
+                frontier.push_back(q);
+            }
+        }
+        if (!open && region.size() <= kLargestHole)
+            for (const int p : region) ridges[p] = 1;
+    }
 }
 
 }  // namespace
@@ -101,6 +132,7 @@ std::vector<uint8_t> BinarizarCrestas(const GreyImage& image, const BlockMaps& m
             ridges[static_cast<size_t>(y) * width + x] = here * (2 * kAcrossReach + 1) < 4 * acrossSum;
         }
     for (int pass = 0; pass < kMajorityPasses; ++pass) smoothByMajority(ridges, width, height);
+    fillHoles(ridges, width, height);
     return ridges;
 }
 
