@@ -99,14 +99,37 @@ std::vector<uint8_t> BinarizarCrestas(const GreyImage& image, const BlockMaps& m
         return maps.direction[maps.index(x / kBlockSize, y / kBlockSize)];
     };
 
-    // Grey levels averaged along the ridge (sums of the samples).
+    // Grey levels averaged along the ridge (sums of the samples), where a pixel of a usable
+    // block can reach them across the ridge: in usable blocks and their neighbours.
+    std::vector<uint8_t> reachable(maps.direction.size(), 0);
+    for (int row = 0; row < quality.rows; ++row)
+        for (int column = 0; column < quality.columns; ++column)
+            for (int r = std::max(0, row - 1); r <= std::min(quality.rows - 1, row + 1); ++r)
+                for (int c = std::max(0, column - 1); c <= std::min(quality.columns - 1, column + 1); ++c)
+                    reachable[maps.index(column, row)] |= quality.at(c, r) > 0;
+    // Away from the image's edge the samples need no clamping: their offsets are tabled.
+    const auto inside = [&](int x, int y, int reach) {
+        return x >= reach && y >= reach && x < width - reach && y < height - reach;
+    };
+    std::array<std::array<int, 2 * kAlongReach + 1>, kDirectionCount> alongImage{};
+    std::array<std::array<int, 2 * kAcrossReach + 1>, kDirectionCount> acrossPixels{};
+    for (int d = 0; d < kDirectionCount; ++d) {
+        for (int k = 0; k <= 2 * kAlongReach; ++k)
+            alongImage[d][k] = offsets[d].along[k].dy * image.stride + offsets[d].along[k].dx;
+        for (int k = 0; k <= 2 * kAcrossReach; ++k)
+            acrossPixels[d][k] = offsets[d].across[k].dy * width + offsets[d].across[k].dx;
+    }
     std::vector<int> along(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
+            if (!reachable[maps.index(x / kBlockSize, y / kBlockSize)]) continue;
             const int direction = blockDirection(x, y);
             int sum = 0;
             if (direction == kNoDirection) {
                 sum = image.at(x, y) * (2 * kAlongReach + 1);
+            } else if (inside(x, y, kAlongReach)) {
+                const uint8_t* here = image.row(y) + x;
+                for (const int o : alongImage[direction]) sum += here[o];
             } else {
                 for (const Offset& o : offsets[direction].along)
                     sum += image.at(clampX(x + o.dx), clampY(y + o.dy));
@@ -120,16 +143,24 @@ std::vector<uint8_t> BinarizarCrestas(const GreyImage& image, const BlockMaps& m
             if (quality.at(x / kBlockSize, y / kBlockSize) == 0) continue;
             const int direction = blockDirection(x, y);
             if (direction == kNoDirection) continue;
-            int acrossSum = 0;
-            for (const Offset& o : offsets[direction].across)
-                acrossSum += along[static_cast<size_t>(clampY(y + o.dy)) * width + clampX(x + o.dx)];
+            const size_t i = static_cast<size_t>(y) * width + x;
+            int acrossSum = 0, here = 0;
+            if (inside(x, y, kAcrossReach)) {
+                const int* line = &along[i];
+                for (const int o : acrossPixels[direction]) acrossSum += line[o];
+                const auto& o = acrossPixels[direction];
+                here = line[o[kAcrossReach - 1]] + 2 * line[o[kAcrossReach]] + line[o[kAcrossReach + 1]];
+            } else {
+                for (const Offset& o : offsets[direction].across)
+                    acrossSum += along[static_cast<size_t>(clampY(y + o.dy)) * width + clampX(x + o.dx)];
+                const auto acrossAt = [&](int s) {
+                    const Offset& o = offsets[direction].across[kAcrossReach + s];
+                    return along[static_cast<size_t>(clampY(y + o.dy)) * width + clampX(x + o.dx)];
+                };
+                here = acrossAt(-1) + 2 * acrossAt(0) + acrossAt(1);
+            }
             // The pixel's own line weighs twice its two neighbours across the ridge.
-            const auto acrossAt = [&](int s) {
-                const Offset& o = offsets[direction].across[kAcrossReach + s];
-                return along[static_cast<size_t>(clampY(y + o.dy)) * width + clampX(x + o.dx)];
-            };
-            const int here = acrossAt(-1) + 2 * acrossAt(0) + acrossAt(1);
-            ridges[static_cast<size_t>(y) * width + x] = here * (2 * kAcrossReach + 1) < 4 * acrossSum;
+            ridges[i] = here * (2 * kAcrossReach + 1) < 4 * acrossSum;
         }
     for (int pass = 0; pass < kMajorityPasses; ++pass) smoothByMajority(ridges, width, height);
     fillHoles(ridges, width, height);
