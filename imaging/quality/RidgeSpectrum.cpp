@@ -88,11 +88,14 @@ RidgeSpectrum::RidgeSpectrum(int stride) {
 }
 
 DirectionPowers RidgeSpectrum::powers(const uint8_t* origin) const {
-    // The waves, worked out once.
+    // The waves at the first half of the window, worked out once. A sum i and its mirror
+    // 24 - i meet the same cosine and opposite sines, so they are folded first, which halves
+    // the products.
+    constexpr int kHalf = kSpectrumWindow / 2;
     static const auto waves = [] {
-        std::array<std::array<std::array<double, kSpectrumWindow>, 2>, kSpectrumWaves> table{};
+        std::array<std::array<std::array<double, kHalf + 1>, 2>, kSpectrumWaves> table{};
         for (int w = 0; w < kSpectrumWaves; ++w)
-            for (int i = 0; i < kSpectrumWindow; ++i) {
+            for (int i = 0; i <= kHalf; ++i) {
                 const double phase = 2 * std::numbers::pi * (w + 1) * i / kSpectrumWindow;
                 table[w][0][i] = std::cos(phase);
                 table[w][1][i] = std::sin(phase);
@@ -108,11 +111,20 @@ DirectionPowers RidgeSpectrum::powers(const uint8_t* origin) const {
             for (int step = 0; step < kSpectrumWindow; ++step) sum += origin[*offset++];
             sums[row] = sum;
         }
+        int even[kHalf + 1], odd[kHalf + 1];
+        even[0] = sums[0];
+        odd[0] = 0;
+        for (int i = 1; i < kHalf; ++i) {
+            even[i] = sums[i] + sums[kSpectrumWindow - i];
+            odd[i] = sums[i] - sums[kSpectrumWindow - i];
+        }
+        even[kHalf] = sums[kHalf];
+        odd[kHalf] = 0;
         for (int w = 0; w < kSpectrumWaves; ++w) {
             double re = 0, im = 0;
-            for (int i = 0; i < kSpectrumWindow; ++i) {
-                re += sums[i] * waves[w][0][i];
-                im += sums[i] * waves[w][1][i];
+            for (int i = 0; i <= kHalf; ++i) {
+                re += even[i] * waves[w][0][i];
+                im += odd[i] * waves[w][1][i];
             }
             result[w][d] = re * re + im * im;
         }
