@@ -1,9 +1,8 @@
 // Minutiae detection: the ridges are thinned to one-pixel lines; a line pixel with one line
-// neighbour is an ending, one where three lines meet a bifurcation. False minutiae come in
-// pairs close together (a broken ridge, a spur, a short bridge between ridges, a small island
-// or hole), so two minutiae nearer than a ridge period cancel each other; minutiae next to the
-// background are where the usable area cuts the ridges and are dropped, and so are those in
-// blocks without a clear ridge flow, where the binary ridges follow noise.
+// neighbour is an ending, one where three lines meet a bifurcation. Line ends and branch
+// points in usable blocks are gathered, the false ones dropped in pairs (FalseMinutiae.h), and
+// those next to the background, where the usable area cuts the ridges, dropped too. Minutiae
+// of blocks of low flow stay, as in NIST's detector: their quality level rates them low.
 // Reliability: the block's quality level sets a band and the grey levels within about half a
 // millimetre (their mean near mid-grey, their spread wide) place the minutia in the band.
 #include "imaging/quality/Minutiae.h"
@@ -104,9 +103,8 @@ bool nextToBackground(const QualityMap& quality, int x, int y) {
 }  // namespace
 
 std::vector<Minucia> DetectarMinucias(std::vector<uint8_t>& ridges, const GreyImage& image,
-                                      const BlockMaps& maps, const QualityMap& quality) {
+                                      const QualityMap& quality) {
     const int width = image.width, height = image.height;
-    static_cast<void>(maps);
     thin(ridges, width, height);
 
     std::vector<Minucia> found;

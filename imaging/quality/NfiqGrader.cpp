@@ -1,6 +1,6 @@
 // The grading pipeline: ridge flow per block, quality map, binarisation, minutiae, then the
-// eleven features through the classifier. Empty images and images with too few minutiae stop
-// early with the worst grade.
+// eleven features through the classifier. Empty images, images of noise and images with too
+// few minutiae stop early with the worst grade.
 #include "imaging/quality/NfiqGrader.h"
 
 #include <algorithm>
@@ -49,7 +49,7 @@ NfiqGrading CalificarHuella(const GreyImage& whole) {
     }
 
     std::vector<uint8_t> ridges = BinarizarCrestas(image, maps, quality);
-    const std::vector<Minucia> minutiae = DetectarMinucias(ridges, image, maps, quality);
+    const std::vector<Minucia> minutiae = DetectarMinucias(ridges, image, quality);
     if (static_cast<int>(minutiae.size()) < kFewestMinutiae) {
         grading.status = kNfiqTooFewMinutiae;
         return grading;

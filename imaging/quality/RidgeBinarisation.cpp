@@ -1,7 +1,8 @@
 // Binarisation along the ridge flow: the grey levels are first averaged along the ridge
 // direction of each block (which bridges pores and small breaks), then a pixel is ridge when
 // that average is darker than the mean of the averages across the ridge, over about one ridge
-// period. Working in the block's own direction keeps neighbouring ridges apart.
+// period. Working in the block's own direction keeps neighbouring ridges apart. Small
+// enclosed valleys (pores, holes in wide ridges) are then filled.
 #include "imaging/quality/RidgeBinarisation.h"
 
 #include <algorithm>
