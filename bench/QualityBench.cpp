@@ -53,7 +53,7 @@ void gradeTable(const bench::GreyFinger& finger) {
   const double binary = medianProcessorSeconds([&] { quality::BinarizarCrestas(image, maps, levels); });
   const double minutiae = medianProcessorSeconds([&] {
     std::vector<uint8_t> copy = ridges;
-    quality::DetectarMinucias(copy, image, maps, levels);
+    quality::DetectarMinucias(copy, image, levels);
   });
   const double whole = medianProcessorSeconds([&] { quality::CalificarHuella(image); });
   const bench::ChildRun child = bench::runInChild([&] {

@@ -1,55 +1,65 @@
 // Minutiae detection: the ridges are thinned to one-pixel lines; a line pixel with one line
-// neighbour is an ending, one where three lines meet a bifurcation. False minutiae come in
-// pairs close together (a broken ridge, a spur, a short bridge between ridges, a small island
-// or hole), so two minutiae nearer than a ridge period cancel each other; minutiae next to the
-// background are where the usable area cuts the ridges and are dropped, and so are those in
-// blocks without a clear ridge flow, where the binary ridges follow noise.
+// neighbour is an ending, one where three lines meet a bifurcation. Line ends and branch
+// points in usable blocks are gathered, the false ones dropped in pairs (FalseMinutiae.h), and
+// those next to the background, where the usable area cuts the ridges, dropped too. Minutiae
+// of blocks of low flow stay, as in NIST's detector: their quality level rates them low.
 // Reliability: the block's quality level sets a band and the grey levels within about half a
 // millimetre (their mean near mid-grey, their spread wide) place the minutia in the band.
 #include "imaging/quality/Minutiae.h"
 
+#include "imaging/quality/FalseMinutiae.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace orq::quality {
 namespace {
 
-constexpr int kCancelDistance = 6;        // pixels
 constexpr int kNeighbourhoodRadius = 11;  // pixels, for the grey-level reliability
 constexpr int kMaxThinningPasses = 30;
 
 // The eight neighbours clockwise from the top.
 constexpr int kAround[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
 
-// Zhang–Suen thinning of the ridge pixels.
+// Zhang–Suen thinning of the ridge pixels. Whether a pixel goes depends only on its eight
+// neighbours, so the decision of each step is tabled by the neighbours' pattern (bit k for
+// neighbour k of kAround); each pass looks only at the ridge pixels left.
 void thin(std::vector<uint8_t>& ridges, int width, int height) {
-    std::vector<size_t> removable;
+    static const auto removableAt = [] {
+        std::array<std::array<bool, 256>, 2> table{};
+        for (int pattern = 0; pattern < 256; ++pattern) {
+            int p[8], count = 0;
+            for (int k = 0; k < 8; ++k) count += p[k] = (pattern >> k) & 1;
+            int transitions = 0;
+            for (int k = 0; k < 8; ++k) transitions += !p[k] && p[(k + 1) % 8];
+            const bool candidate = count >= 2 && count <= 6 && transitions == 1;
+            table[0][pattern] = candidate && !((p[0] && p[2] && p[4]) || (p[2] && p[4] && p[6]));
+            table[1][pattern] = candidate && !((p[0] && p[2] && p[6]) || (p[0] && p[4] && p[6]));
+        }
+        return table;
+    }();
+    int offsets[8];
+    for (int k = 0; k < 8; ++k) offsets[k] = kAround[k][1] * width + kAround[k][0];
+    std::vector<int> left;
+    for (int y = 1; y + 1 < height; ++y)
+        for (int x = 1; x + 1 < width; ++x)
+            if (ridges[static_cast<size_t>(y) * width + x]) left.push_back(y * width + x);
+    std::vector<int> removable;
     for (int pass = 0; pass < kMaxThinningPasses; ++pass) {
         bool changed = false;
         for (int step = 0; step < 2; ++step) {
             removable.clear();
-            for (int y = 1; y + 1 < height; ++y)
-                for (int x = 1; x + 1 < width; ++x) {
-                    const size_t i = static_cast<size_t>(y) * width + x;
-                    if (!ridges[i]) continue;
-                    int p[8];
-                    int count = 0;
-                    for (int k = 0; k < 8; ++k) {
-                        p[k] = ridges[static_cast<size_t>(y + kAround[k][1]) * width + x + kAround[k][0]];
-                        count += p[k];
-                    }
-                    if (count < 2 || count > 6) continue;
-                    int transitions = 0;
-                    for (int k = 0; k < 8; ++k) transitions += !p[k] && p[(k + 1) % 8];
-                    if (transitions != 1) continue;
-                    const bool keep = step == 0 ? (p[0] && p[2] && p[4]) || (p[2] && p[4] && p[6])
-                                                : (p[0] && p[2] && p[6]) || (p[0] && p[4] && p[6]);
-                    if (!keep) removable.push_back(i);
-                }
-            for (size_t i : removable) ridges[i] = 0;
+            for (const int i : left) {
+                int pattern = 0;
+                for (int k = 0; k < 8; ++k) pattern |= ridges[static_cast<size_t>(i + offsets[k])] << k;
+                if (removableAt[step][pattern]) removable.push_back(i);
+            }
+            for (const int i : removable) ridges[static_cast<size_t>(i)] = 0;
             changed = changed || !removable.empty();
         }
         if (!changed) break;
+        std::erase_if(left, [&](int i) { return !ridges[static_cast<size_t>(i)]; });
     }
 }
 
@@ -90,29 +100,22 @@ bool nextToBackground(const QualityMap& quality, int x, int y) {
     return false;
 }
 
-void cancelClosePairs(std::vector<Minucia>& found) {
-    std::sort(found.begin(), found.end(), [](const Minucia& a, const Minucia& b) { return a.y < b.y; });
-    std::vector<bool> cancelled(found.size(), false);
-    const int limit = kCancelDistance * kCancelDistance;
-    for (size_t i = 0; i < found.size(); ++i)
-        for (size_t j = i + 1; j < found.size() && found[j].y - found[i].y <= kCancelDistance; ++j) {
-            const int dx = found[j].x - found[i].x, dy = found[j].y - found[i].y;
-            if (dx * dx + dy * dy <= limit) cancelled[i] = cancelled[j] = true;
-        }
-    size_t kept = 0;
-    for (size_t i = 0; i < found.size(); ++i)
-        if (!cancelled[i]) found[kept++] = found[i];
-    found.resize(kept);
-}
-
 }  // namespace
 
 std::vector<Minucia> DetectarMinucias(std::vector<uint8_t>& ridges, const GreyImage& image,
-                                      const BlockMaps& maps, const QualityMap& quality) {
+                                      const QualityMap& quality) {
     const int width = image.width, height = image.height;
     thin(ridges, width, height);
 
     std::vector<Minucia> found;
+    // Where ridges meet, the thinned lines often cross in two or three touching pixels; they
+    // make one branch point, found at its first pixel.
+    std::vector<uint8_t> branchPoint(ridges.size(), 0);
+    const auto touchesBranchPoint = [&](int x, int y) {
+        for (int k = 0; k < 8; ++k)
+            if (branchPoint[static_cast<size_t>(y + kAround[k][1]) * width + x + kAround[k][0]]) return true;
+        return false;
+    };
     for (int y = 1; y + 1 < height; ++y)
         for (int x = 1; x + 1 < width; ++x) {
             if (!ridges[static_cast<size_t>(y) * width + x]) continue;
@@ -122,12 +125,17 @@ std::vector<Minucia> DetectarMinucias(std::vector<uint8_t>& ridges, const GreyIm
             int crossings = 0;
             for (int k = 0; k < 8; ++k) crossings += p[k] != p[(k + 1) % 8];
             crossings /= 2;
+            if (crossings >= 3) {
+                const bool joined = touchesBranchPoint(x, y);
+                branchPoint[static_cast<size_t>(y) * width + x] = 1;
+                if (joined) continue;
+            }
             if (crossings != 1 && crossings != 3) continue;
-            if (nextToBackground(quality, x, y)) continue;
-            if (maps.lowFlow[maps.index(x / kBlockSize, y / kBlockSize)]) continue;
+            if (quality.at(x / kBlockSize, y / kBlockSize) == 0) continue;
             found.push_back({x, y, crossings == 3, 0});
         }
-    cancelClosePairs(found);
+    QuitarMinuciasFalsas(found, ridges, width, height);
+    std::erase_if(found, [&](const Minucia& m) { return nextToBackground(quality, m.x, m.y); });
     for (Minucia& minucia : found)
         minucia.reliability = reliability(quality.at(minucia.x / kBlockSize, minucia.y / kBlockSize),
                                           greyReliability(image, minucia.x, minucia.y));

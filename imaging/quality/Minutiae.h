@@ -21,6 +21,6 @@ struct Minucia {
 // Detects the minutiae of `ridges` (one byte a pixel, 1 for ridge; thinned in place), drops
 // the false ones and rates each with the quality map and the grey levels around it.
 std::vector<Minucia> DetectarMinucias(std::vector<uint8_t>& ridges, const GreyImage& image,
-                                      const BlockMaps& maps, const QualityMap& quality);
+                                      const QualityMap& quality);
 
 }  // namespace orq::quality

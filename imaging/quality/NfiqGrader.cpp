@@ -1,6 +1,6 @@
 // The grading pipeline: ridge flow per block, quality map, binarisation, minutiae, then the
-// eleven features through the classifier. Empty images and images with too few minutiae stop
-// early with the worst grade.
+// eleven features through the classifier. Empty images, images of noise and images with too
+// few minutiae stop early with the worst grade.
 #include "imaging/quality/NfiqGrader.h"
 
 #include <algorithm>
@@ -14,6 +14,11 @@ namespace orq::quality {
 namespace {
 
 constexpr int kFewestMinutiae = 6;
+// Directions of distant blocks agreeing little more often than by chance (5 in 16): the image
+// shows noise, not ridges, and its line ends are not minutiae. NIST's grader has no such test
+// and grades noise, usually 5 but not always; here it is ungradable, like a finger without
+// minutiae, so that it counts as such in the average of a set.
+constexpr double kLeastDirectionAgreement = 6.0 / 16;
 constexpr double kReliabilitySteps[] = {0.5, 0.6, 0.7, 0.8, 0.9};
 
 GreyImage centre(const GreyImage& image) {
@@ -38,8 +43,13 @@ NfiqGrading CalificarHuella(const GreyImage& whole) {
     const int foreground = levelCounts[1] + levelCounts[2] + levelCounts[3] + levelCounts[4];
     if (foreground == 0) return grading;
 
+    if (maps.directionAgreement < kLeastDirectionAgreement) {
+        grading.status = kNfiqTooFewMinutiae;
+        return grading;
+    }
+
     std::vector<uint8_t> ridges = BinarizarCrestas(image, maps, quality);
-    const std::vector<Minucia> minutiae = DetectarMinucias(ridges, image, maps, quality);
+    const std::vector<Minucia> minutiae = DetectarMinucias(ridges, image, quality);
     if (static_cast<int>(minutiae.size()) < kFewestMinutiae) {
         grading.status = kNfiqTooFewMinutiae;
         return grading;

@@ -63,9 +63,9 @@ TEST(NfiqCalibration, StatusesGradesAndFeaturesStayAsCloseToTheReferenceGrader) 
     int asked;
   };
   const Count counts[] = {
-      {"same status (graded, or stopped early)", agreement.statuses, 89, 100},
-      {"same grade", agreement.exact, 77, 90},
-      {"grade within one", agreement.withinOne, 94, 102},
+      {"same status (graded, or stopped early)", agreement.statuses, 104, 100},
+      {"same grade", agreement.exact, 92, 90},
+      {"grade within one", agreement.withinOne, 103, 102},
   };
   for (const Count& c : counts) {
     std::printf("%-40s %3d of 105 (%.1f %%), guarded at %d, asked %d\n", c.what, c.reached, 100.0 * c.reached / 105,
@@ -79,12 +79,12 @@ TEST(NfiqCalibration, StatusesGradesAndFeaturesStayAsCloseToTheReferenceGrader) 
     double largest;
   };
   const Feature features[quality::kNfiqFeatureCount] = {
-      {"foreground blocks", 258},  {"minutiae", 22.6},          {"reliability > 0.5", 5.6},
-      {"reliability > 0.6", 4.8},  {"reliability > 0.7", 3.9},   {"reliability > 0.8", 2.25},
-      {"reliability > 0.9", 0.78}, {"share at level 1", 0.099}, {"share at level 2", 0.088},
-      {"share at level 3", 0.088}, {"share at level 4", 0.067},
+      {"foreground blocks", 5.1},   {"minutiae", 9.0},           {"reliability > 0.5", 1.35},
+      {"reliability > 0.6", 1.35},  {"reliability > 0.7", 1.1},   {"reliability > 0.8", 0.82},
+      {"reliability > 0.9", 0.40},  {"share at level 1", 0.009}, {"share at level 2", 0.011},
+      {"share at level 3", 0.0025}, {"share at level 4", 0.0025},
   };
-  ASSERT_GE(agreement.bothGraded, 64);
+  ASSERT_GE(agreement.bothGraded, 80);
   for (int i = 0; i < quality::kNfiqFeatureCount; ++i) {
     const double distance = agreement.featureDistance[i] / agreement.bothGraded;
     std::printf("%-20s mean distance %8.3f (guarded at %g) over %d images\n", features[i].name, distance,

@@ -65,6 +65,7 @@ set(ORQ_QUALITY_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/quality)
 add_executable(quality_tests
   ${CMAKE_CURRENT_LIST_DIR}/QualityCalibrationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualityCommandTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QualityMapsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualityTest.cpp
 )
 target_link_libraries(quality_tests orq_quality Qt6::Gui GTest::gtest_main)
