@@ -4,6 +4,8 @@
 // account test; a new message; the progress window;
 // the journal kept in logp.txt.
 #include <QJsonArray>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "base/UConfigRegional.h"
@@ -17,6 +19,7 @@
 #include "exchange/DesktopMailClient.h"
 #include "tests/exchange/MailFixture.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/WindowPlacement.h"
 
 namespace orq::exchange {
 namespace {
@@ -184,6 +187,32 @@ TEST_F(MailWindowsTest, AccountWindowStoresPortsAndTheClientChoice) {
   EXPECT_EQ(dm.GetAmb("usaOutlook"), "S");
   EXPECT_TRUE(transport->DesktopMailClientMode);
   EXPECT_EQ(dm.GetAmb("pop3User"), "regional12") << "with the desktop client the account is not taken";
+}
+
+// The account window on an office's 1366 x 768 screen: whole when it opens and when the desktop
+// client's fields make it taller; Escape closes it as Cancelar, storing nothing.
+TEST_F(MailWindowsTest, AccountWindowStaysWholeOnTheScreenAndEscapeCancelsIt) {
+  start();
+  openWindows();
+  const widgets::WindowPlacement placement({});
+  config->Load();
+  config->open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(config.get()));
+  const QRect screen = config->screen()->availableGeometry();
+  ASSERT_EQ(screen.size(), QSize(1366, 768));
+  EXPECT_TRUE(screen.contains(config->frameGeometry()));
+  config->move(config->x(), screen.bottom() - config->frameGeometry().height());  // low, yet whole
+  const int height = config->height();
+  config->UseDesktopClient().setChecked(true);
+  QTest::qWait(0);
+  EXPECT_GT(config->height(), height);
+  EXPECT_TRUE(screen.contains(config->frameGeometry())) << config->frameGeometry().bottom();
+  config->Field("&Clave:").setText("nueva");
+  QTest::keyClick(config.get(), Qt::Key_Escape);
+  EXPECT_FALSE(config->isVisible());
+  EXPECT_EQ(config->result(), QDialog::Rejected);
+  EXPECT_EQ(dm.GetAmb("usaOutlook"), "N");
+  EXPECT_NE(dm.GetAmb("pop3PwdE"), store::Tdm::Complement("nueva"));
 }
 
 TEST_F(MailWindowsTest, AccountWindowStoresEachServersSecurityAndTheOfficeCaForBothModes) {
