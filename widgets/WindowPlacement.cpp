@@ -13,6 +13,7 @@ namespace {
 
 const char* const kPlaced = "orqPlaced";        // the window's first show has been seen
 const char* const kShownSize = "orqShownSize";  // the size it was shown at, to tell the clerk's own
+const char* const kClerksSize = "orqClerksSize";  // it has the size the clerk gave its kind
 
 // Windows of the program's own kinds, which the clerk resizes and finds again at that size;
 // Qt's own (message boxes, file dialogs) keep their own ways.
@@ -50,6 +51,17 @@ QWidget* widgetOf(const QWindow& handle) {
 
 }  // namespace
 
+bool sizeGivenByClerk(const QWidget& window) { return window.property(kClerksSize).toBool(); }
+
+void showLarge(QWidget& window, bool maximised) {
+  if (sizeGivenByClerk(window)) return;
+  if (const QScreen* screen = window.screen()) {
+    const QRect free = screen->availableGeometry().marginsRemoved(frameMargins(window));
+    window.setGeometry(QRect(free.topLeft(), free.size().expandedTo(window.minimumSize())));
+  }
+  if (maximised) window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
 QRect fitWithin(const QRect& frame, const QRect& available) {
   QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
   if (fitted.right() > available.right()) fitted.moveRight(available.right());
@@ -70,22 +82,22 @@ QString WindowPlacement::userSizesFile() {
 }
 
 void WindowPlacement::place(QWidget& window) {
-  if (!placeable(window)) return;
-  if (!window.property(kPlaced).toBool()) {
-    window.setProperty(kPlaced, true);
-    applyRememberedSize(window);
-  }
-  fitOnScreen(window);
+  window.setProperty(kPlaced, true);
+  if (placeable(window)) fitOnScreen(window);
   window.setProperty(kShownSize, window.size());
 }
 
-// A window's own show event has sized and placed it by the time its native window is shown,
-// so the native window's show is where the screen gets the last word.
+// The clerk's size comes before the window's own show event, which may size and place the
+// window; by the time its native window is shown, the screen gets the last word.
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Show:
-      if (auto* handle = qobject_cast<QWindow*>(watched))
+      if (auto* handle = qobject_cast<QWindow*>(watched)) {
         if (QWidget* window = widgetOf(*handle)) place(*window);
+      } else if (auto* window = qobject_cast<QWidget*>(watched);
+                 window && window->isWindow() && !window->property(kPlaced).toBool()) {
+        applyRememberedSize(*window);
+      }
       break;
     case QEvent::Resize:
       // A shown window that grows (rows appearing) is kept whole on the screen.
@@ -104,13 +116,14 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowPlacement::applyRememberedSize(QWidget& window) {
-  if (sizesFile_.isEmpty() || !ownKind(window) || !resizable(window)) return;
+  if (sizesFile_.isEmpty() || !ownKind(window) || !resizable(window) || !placeable(window)) return;
   const QSize remembered = QSettings(sizesFile_, QSettings::IniFormat).value(sizeKey(window)).toSize();
   if (!remembered.isValid()) return;
   const QPoint centre = window.geometry().center();
   window.resize(remembered);
   // A window placed by the program stays centred where it was put.
   if (window.testAttribute(Qt::WA_Moved)) window.move(centre - QPoint(window.width() / 2, window.height() / 2));
+  window.setProperty(kClerksSize, true);
 }
 
 void WindowPlacement::rememberSize(QWidget& window) {
@@ -119,6 +132,7 @@ void WindowPlacement::rememberSize(QWidget& window) {
   QSettings sizes(sizesFile_, QSettings::IniFormat);
   sizes.setValue(sizeKey(window), window.size());
   window.setProperty(kShownSize, window.size());
+  window.setProperty(kClerksSize, true);
 }
 
 void WindowPlacement::fitOnScreen(QWidget& window) {

@@ -3,9 +3,13 @@
 // window's ports and client choice, and the sender address it shows in either mode; the
 // account test; a new message; the progress window;
 // the journal kept in logp.txt.
+#include <QApplication>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "base/UConfigRegional.h"
@@ -19,6 +23,7 @@
 #include "exchange/DesktopMailClient.h"
 #include "tests/exchange/MailFixture.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/DocumentsFolder.h"
 #include "widgets/WindowPlacement.h"
 
 namespace orq::exchange {
@@ -55,6 +60,9 @@ TEST_F(MailWindowsTest, InboxChecksReadsOpensProcessesAndDeletes) {
   sim->answer({"confirm", "5", "12", "--n-expe", "700"});
   openWindows();
   inbox->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(inbox.get()));
+  const auto* more = inbox->findChild<QToolButton*>("qt_toolbar_ext_button");
+  EXPECT_TRUE(!more || !more->isVisible()) << "tool bar actions hidden behind the extension button";
   inbox->CheckMail();
   EXPECT_EQ(inbox->Status(), "Total de mensajes en el servidor: 2");
   store::DataSet& list = inbox->MailHeaders();
@@ -149,9 +157,30 @@ TEST_F(MailWindowsTest, AnAttachmentNeverReplacesAFileOfTheProgram) {
   EXPECT_TRUE(QString::fromStdString(install.prompter.shown.back()).contains("\"docu.tif\": es un archivo del programa"));
   EXPECT_FALSE(exists("docu.tif"));
   EXPECT_TRUE(opened.isEmpty());
-  inbox->AskSavePath = [&](const QString&) { return QString::fromStdString(file("copia-docu.tif").string()); };
+  QString proposed;
+  inbox->AskSavePath = [&](const QString& offered) {
+    proposed = offered;
+    return QString::fromStdString(file("copia-docu.tif").string());
+  };
   inbox->SaveAttach();
   EXPECT_EQ(readFile(file("copia-docu.tif")), "no es la documentación");
+  EXPECT_EQ(proposed, widgets::inDocuments("docu.tif")) << "the save starts among the tables";
+}
+
+// The attach dialog, as the clerk sees it, starts in the documents folder.
+TEST_F(MailWindowsTest, TheAttachDialogStartsInTheDocumentsFolder) {
+  start();
+  openWindows();
+  QString startFolder;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      startFolder = dialog->directory().absolutePath();
+      dialog->reject();
+    }
+  });
+  EXPECT_TRUE(newMail->ChooseFiles().isEmpty());
+  EXPECT_EQ(startFolder, QDir(widgets::documentsFolder()).absolutePath());
+  EXPECT_NE(startFolder, QDir(QString::fromStdString(install.folder.path().string())).absolutePath());
 }
 
 TEST_F(MailWindowsTest, TheInboxRefusesToReadOrForwardADeeplyNestedMessage) {
