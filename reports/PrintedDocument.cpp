@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "base/OfficeBusy.h"
+#include "widgets/DocumentsFolder.h"
 
 namespace orq::reports {
 
@@ -49,7 +50,8 @@ void askAndSavePdf(PrintedDocument& document, QWidget* parent) {
   QString path;
   {
     const OfficeBusy waiting;
-    path = QFileDialog::getSaveFileName(parent, "Guardar PDF", document.title() + ".pdf", "PDF (*.pdf)");
+    path = QFileDialog::getSaveFileName(parent, "Guardar PDF", widgets::inDocuments(document.title() + ".pdf"),
+                                        "PDF (*.pdf)");
   }
   if (!path.isEmpty()) SaveToPdf(document, path);
 }

@@ -1,6 +1,6 @@
 // Wiring the request rules to the data module's tables, and the events every request table
-// shares: the working-file clean-up when editing starts, the delete of a request's stored
-// files, the refresh after every save or delete, and the offence filter.
+// shares: the working-file clean-up when editing starts and when it is cancelled, the delete
+// of a request's stored files, the refresh after every save or delete, and the offence filter.
 #include "base/BusyCursor.h"
 #include "requests/ColumnFit.h"
 #include "requests/RequestRules.h"
@@ -39,6 +39,7 @@ void RequestRules::attach() {
     table->events.afterPost = table->events.afterDelete = flush;
   for (DataSet* request : std::initializer_list<DataSet*>{dm_.ped.get(), dm_.pedp.get()}) {
     request->events.afterPost = flush;
+    request->events.afterCancel = [this](DataSet& ds) { AfterCancel(ds); };
     request->events.afterDelete = [this](DataSet& ds) {
       deleteConfirmedFiles(ds);
       FlushBuffers(ds);
@@ -59,7 +60,7 @@ void RequestRules::detach() {
   for (DataSet* request : std::initializer_list<DataSet*>{dm_.ped.get(), dm_.pedp.get()}) {
     auto& e = request->events;
     e.onNewRecord = e.beforeInsert = e.beforeEdit = e.afterEdit = e.beforePost = e.beforeDelete = nullptr;
-    e.afterPost = e.afterDelete = e.afterOpen = nullptr;
+    e.afterPost = e.afterCancel = e.afterDelete = e.afterOpen = nullptr;
     // Field objects outlive a close: clear the handler whether the table is open or not.
     if (DataField* watched = request->findField(request == dm_.ped.get() ? "C_ORG" : "C_TRAM")) watched->onChange = nullptr;
   }
@@ -101,6 +102,15 @@ void RequestRules::BeforeEdit(DataSet&) {
   // Images left from another record must never be handed over to this one. A save of the
   // program's own hands nothing over, and the images may be another window's pending work.
   if (dm_.ProgramSaving) return;
+  files_.removeWorkingFiles();
+}
+
+void RequestRules::AfterCancel(DataSet& request) {
+  // The images captured for an edit the clerk threw away go with it: they hold the person's
+  // card and papers. While the other request window edits too, they may be its pending work.
+  if (dm_.ProgramSaving) return;
+  const DataSet& other = &request == dm_.ped.get() ? *dm_.pedp : *dm_.ped;
+  if (other.state() == store::DataSetState::Edit || other.state() == store::DataSetState::Insert) return;
   files_.removeWorkingFiles();
 }
 

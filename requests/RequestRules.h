@@ -1,8 +1,9 @@
 // The rules of request records, attached to the data module's table events so that they
 // apply whatever window or program path edits a record: new-record defaults, the ordered
 // checks before a save, numbering, the hand-over of captured images to the request's stored
-// files, the clean-up when editing starts, delete confirmations and file clean-up, the
-// refresh after every save, the offence filter, and the pre-send check of a personal request.
+// files, the clean-up when editing starts or is cancelled, delete confirmations and file
+// clean-up, the refresh after every save, the offence filter, and the pre-send check of a
+// personal request.
 //
 // The program creates one RequestRules right after the data module and keeps it for the
 // data module's life; the windows reach the pre-send check and the offence filter text
@@ -45,6 +46,7 @@ class RequestRules {
   void pedNewRecord(store::DataSet& ped);
   void pedpNewRecord(store::DataSet& pedp);
   void BeforeEdit(store::DataSet& request);
+  void AfterCancel(store::DataSet& request);
   void pedAfterEdit(store::DataSet& ped);
   void pedpAfterEdit(store::DataSet& pedp);
   void pedC_ORGChange(store::DataField& body);

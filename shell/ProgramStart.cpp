@@ -23,6 +23,7 @@
 #include "widgets/MessageBoxPrompter.h"
 #include "widgets/ModalWindowWaits.h"
 #include "widgets/UListado.h"
+#include "widgets/WindowPlacement.h"
 
 namespace orq::shell {
 
@@ -59,6 +60,7 @@ int RunVadelo(int argc, char** argv) {
   widgets::MessageBoxPrompter prompter;
   GuardedApplication application(argc, argv, prompter);
   InstallQtSpanish(application);
+  const widgets::WindowPlacement placement(widgets::WindowPlacement::userSizesFile());
   QApplication::setApplicationName(kApplicationTitle);
   QApplication::setApplicationDisplayName(kApplicationTitle);
   QApplication::setWindowIcon(widgets::ProgramIcon());

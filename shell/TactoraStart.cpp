@@ -19,6 +19,7 @@
 #include "widgets/Artwork.h"
 #include "widgets/MessageBoxPrompter.h"
 #include "widgets/USplash.h"
+#include "widgets/WindowPlacement.h"
 
 namespace orq::shell {
 
@@ -27,6 +28,7 @@ int RunTactora(int argc, char** argv) {
   widgets::MessageBoxPrompter prompter;
   GuardedApplication application(argc, argv, prompter);
   InstallQtSpanish(application);
+  const widgets::WindowPlacement placement(widgets::WindowPlacement::userSizesFile());
   QApplication::setWindowIcon(widgets::ProgramIcon());
   BusyCursor::show() = [](bool busy) {
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,6 +1,7 @@
 // The data module's life: start-up in its eleven steps, the reception timer, the end.
 #include "store/UdmReg.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
 #include <chrono>
@@ -46,6 +47,17 @@ std::vector<std::pair<QString, QString>> checkOrder(Tdm& dm) {
   return order;
 }
 
+// Working files a cut-short run may have left: scanned pages, a request's package, the
+// documentation being edited and the viewers' numbered copies of a request's images (2.tif).
+void removeLeftoverWorkingFiles(const std::filesystem::path& folder) {
+  for (const char* leftover : {"out.tif", "out.bmp", "ped.dat", "conf.dat", "docu.tif"})
+    std::filesystem::remove(folderFile(folder, leftover));
+  static const QRegularExpression numberedCopy("^[0-9]+\\.tif$", QRegularExpression::CaseInsensitiveOption);
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (numberedCopy.match(QString::fromStdString(entry.path().filename().string())).hasMatch())
+      std::filesystem::remove(entry.path());
+}
+
 }  // namespace
 
 Tdm::Tdm(std::filesystem::path folder, Prompter& prompter, DataModuleHooks hooks)
@@ -66,9 +78,7 @@ void Tdm::requestTerminate() {
 bool Tdm::dmCreate() {
   try {
     ReceptionIdle = true;
-    // Working files a cut-short run may have left: scanned pages and a request's package.
-    for (const char* leftover : {"out.tif", "out.bmp", "ped.dat", "conf.dat"})
-      std::filesystem::remove(folderFile(folder_, leftover));
+    removeLeftoverWorkingFiles(folder_);
     CheckTables();
     upgradeSchema(folder_, prompter_);
     packAtStart("ped.dbf", "ped");

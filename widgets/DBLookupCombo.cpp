@@ -1,14 +1,22 @@
 #include "widgets/DBLookupCombo.h"
 
+#include <algorithm>
+
 #include "store/FieldValues.h"
 
 namespace orq::widgets {
+namespace {
+
+// A choice shows whole up to this many characters ("DOCUMENTO DE IDENTIDAD"); longer ones
+// (offence descriptions) would make the window wider than an office's screen.
+constexpr int kWidestChoice = 24;
+
+}  // namespace
 
 DBLookupCombo::DBLookupCombo(store::DataSet& dataSet, const QString& fieldName, LookupList list, Prompter& prompter,
                              QWidget* parent)
     : QComboBox(parent), FieldLink(dataSet, fieldName, prompter), list_(std::move(list)) {
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  setMinimumContentsLength(8);
   list_.dataSet.addObserver(&watch_);
   connect(this, &QComboBox::activated, this, &DBLookupCombo::chosen);
   reload();
@@ -36,6 +44,9 @@ void DBLookupCombo::reload() {
       }
     }
   filling_ = false;
+  int longest = 8;
+  for (int i = 0; i < count(); ++i) longest = std::max(longest, int(itemText(i).size()));
+  setMinimumContentsLength(std::min(longest, kWidestChoice));
   refresh();
 }
 

@@ -7,6 +7,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "widgets/WindowPlacement.h"
+
 namespace orq::widgets {
 namespace {
 
@@ -30,7 +32,7 @@ QSize FormWindow::naturalSize() const {
   const QFontMetrics metrics(font());
   const double wider = std::max(1.0, metrics.averageCharWidth() / kDesignCharWidth);
   const double taller = std::max(1.0, metrics.height() / kDesignLineHeight);
-  return QSizeF(design_.width() * wider, design_.height() * taller).toSize().expandedTo(minimumSizeHint());
+  return QSizeF(design_.width() * wider, design_.height() * taller).toSize().expandedTo(sizeHint());
 }
 
 QSize FormWindow::openingSize() const {
@@ -46,19 +48,24 @@ void FormWindow::showEvent(QShowEvent* event) {
       if (!button->isDefault()) button->setAutoDefault(false);
     baseFontSize_ = font().pointSizeF();
     opening_ = openingSize();
-    resize(opening_);
+    if (!sizeGivenByClerk(*this)) resize(opening_);
     if (fixed_) {
       setFixedSize(opening_);
       setSizeGripEnabled(false);
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-      move(screen->availableGeometry().center() - QPoint(opening_.width() / 2, opening_.height() / 2));
+      move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    scaleText();
   }
   QDialog::showEvent(event);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
+  scaleText();
+}
+
+void FormWindow::scaleText() {
   if (!placed_ || opening_.isEmpty() || baseFontSize_ <= 0) return;
   const double scale = std::clamp(std::min(double(width()) / opening_.width(), double(height()) / opening_.height()),
                                   1.0, kLargestScale);

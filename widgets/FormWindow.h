@@ -1,7 +1,8 @@
 // FormWindow: a window of the program laid out for a design size. It opens at that size
 // scaled by how much wider and taller our text is than the design's (so the same rows fit),
-// never smaller than its controls need, centred on the screen; when the clerk enlarges it,
-// the text grows with it so the controls keep their proportions.
+// never smaller than its controls ask for to show whole, or at the size the clerk gave it,
+// centred on the screen; when the clerk enlarges it, the text grows with it so the controls
+// keep their proportions.
 //
 // As in the program's other windows, Enter presses only a button the window makes its
 // default, and Escape does not close the window.
@@ -18,7 +19,7 @@ class FormWindow : public QDialog {
   FormWindow(const QString& caption, QSize designSize, QWidget* parent = nullptr);
 
   // The size the window's rows need: the design size scaled to our text, never smaller than
-  // its controls need.
+  // its controls ask for to show whole (a tool bar with every action).
   QSize naturalSize() const;
   // The size the window opens at: its natural size, within the screen.
   QSize openingSize() const;
@@ -31,6 +32,9 @@ class FormWindow : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The text grows with the window beyond its opening size.
+  void scaleText();
+
   QSize design_;
   QSize opening_;
   double baseFontSize_ = 0;

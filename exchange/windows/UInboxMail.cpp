@@ -17,6 +17,7 @@
 #include "base/BusyCursor.h"
 #include "base/FolderFile.h"
 #include "exchange/AttachmentName.h"
+#include "widgets/DocumentsFolder.h"
 #include "widgets/Guarded.h"
 
 namespace orq::exchange {
@@ -325,7 +326,7 @@ void TFInboxMail::Delete() {
 void TFInboxMail::SaveAttach() {
   if (!mail_.Attachments->active() || mail_.Attachments->isEmpty()) return;
   const QString name = SafeAttachmentName((*mail_.Attachments)["filename"].asString()).value_or("adjunto");
-  const QString proposed = QString::fromStdString((mail_.dataModule().folder() / name.toStdString()).string());
+  const QString proposed = widgets::inDocuments(name);
   const QString path = AskSavePath(proposed);
   if (path.isEmpty()) return;
   Prompter& prompter = mail_.dataModule().prompter();

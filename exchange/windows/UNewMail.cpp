@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/DocumentsFolder.h"
+
 namespace orq::exchange {
 
 TFNewMail::TFNewMail(TdmMail& mail, QWidget* parent)
@@ -17,7 +19,7 @@ TFNewMail::TFNewMail(TdmMail& mail, QWidget* parent)
       bcc_(new QLineEdit(this)),
       text_(new QPlainTextEdit(this)),
       attachments_(new QListWidget(this)) {
-  ChooseFiles = [this] { return QFileDialog::getOpenFileNames(this, "Adjuntar Archivo"); };
+  ChooseFiles = [this] { return QFileDialog::getOpenFileNames(this, "Adjuntar Archivo", widgets::documentsFolder()); };
   auto* form = new QFormLayout;
   form->addRow("&A:", to_);
   form->addRow("&Asunto:", subject_);

@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "widgets/DocumentsFolder.h"
+
 namespace orq::imaging {
 
 namespace {
@@ -51,7 +53,8 @@ void printJob(const PrintJob& job, Prompter& prompter, QWidget* parent) {
                                        "\" como PDF?",
                       PromptButtons::YesNo) != PromptAnswer::Yes)
       return;
-    const QString path = QFileDialog::getSaveFileName(parent, "Guardar PDF", job.title + ".pdf", "PDF (*.pdf)");
+    const QString path =
+        QFileDialog::getSaveFileName(parent, "Guardar PDF", widgets::inDocuments(job.title + ".pdf"), "PDF (*.pdf)");
     if (!path.isEmpty()) writePdf(job, path);
     return;
   }

@@ -13,6 +13,8 @@
 #include "base/FolderFile.h"
 #include "imaging/pages/CardImage.h"
 #include "imaging/windows/ImagePrinting.h"
+#include "widgets/DocumentsFolder.h"
+#include "widgets/WindowPlacement.h"
 
 namespace orq::imaging {
 
@@ -156,8 +158,9 @@ void TFDigFich::showOut() {
 void TFDigFich::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   print_->show();
-  setMinimumSize(780, 312);
-  setWindowState(windowState() | Qt::WindowMaximized);
+  // Never smaller than 780 x 312, nor than the tool row shown whole.
+  setMinimumSize(minimumSizeHint().expandedTo(QSize(780, 312)));
+  widgets::showLarge(*this, true);
   view_->apply();
   twain_.LoadSettings("Huella.INI");
   clasDer_->setClasificacion(ClasDer);
@@ -250,7 +253,7 @@ void TFDigFich::btSaveClick() {
 
 void TFDigFich::chooseAndLoad(const QString& readOnlyMessage) {
   if (ReadOnly) return prompter_.message(readOnlyMessage);
-  loadChosen(QFileDialog::getOpenFileName(this, "Cargar imagen", path(folder_),
+  loadChosen(QFileDialog::getOpenFileName(this, "Cargar imagen", widgets::documentsFolder(),
                                           "Tagged Image File Format (*.TIF *.tif);;Windows BMP (*.BMP *.bmp)"),
              readOnlyMessage);
 }

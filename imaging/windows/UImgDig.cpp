@@ -10,6 +10,8 @@
 #include "base/FolderFile.h"
 #include "imaging/pages/TiffPages.h"
 #include "imaging/windows/ImagePrinting.h"
+#include "widgets/DocumentsFolder.h"
+#include "widgets/WindowPlacement.h"
 
 namespace orq::imaging {
 
@@ -32,7 +34,7 @@ TFImgDig::TFImgDig(std::filesystem::path folder, Prompter& prompter, TTwainForm&
   auto* menu = new QMenuBar(this);
   QMenu* archivo = menu->addMenu("&Archivo");
   archivo->addAction("&Cargar Imagen...", this, [this] {
-    CargarArchivo(QFileDialog::getOpenFileName(this, "Cargar TIF", QString::fromStdString(folder_.string()),
+    CargarArchivo(QFileDialog::getOpenFileName(this, "Cargar TIF", widgets::documentsFolder(),
                                                "Tagged Image File Format (*.TIF *.tif)"));
   });
   archivo->addAction("&Imprimir", this, &TFImgDig::Imprimir);
@@ -110,7 +112,8 @@ void TFImgDig::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Guardado = true;
   changed_ = false;
-  setMinimumSize(638, 245);
+  setMinimumSize(minimumSizeHint().expandedTo(QSize(638, 245)));
+  widgets::showLarge(*this, false);
   pages_->view().apply();
   setWindowTitle(kCaption);
   pages_->pageBox().setText("0");

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "imaging/windows/UImgPrn.h"
+#include "widgets/WindowPlacement.h"
 
 namespace orq::imaging {
 
@@ -26,7 +27,7 @@ TFVerImg::TFVerImg(Prompter& prompter, QWidget* parent)
 
 void TFVerImg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  setWindowState(windowState() | Qt::WindowMaximized);
+  widgets::showLarge(*this, true);
   pages_->view().apply();
   if (pages_->file() != ArchivoVer) pages_->open(ArchivoVer);
 }

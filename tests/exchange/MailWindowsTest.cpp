@@ -3,7 +3,13 @@
 // window's ports and client choice, and the sender address it shows in either mode; the
 // account test; a new message; the progress window;
 // the journal kept in logp.txt.
+#include <QApplication>
+#include <QFileDialog>
 #include <QJsonArray>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "base/UConfigRegional.h"
@@ -17,6 +23,8 @@
 #include "exchange/DesktopMailClient.h"
 #include "tests/exchange/MailFixture.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/DocumentsFolder.h"
+#include "widgets/WindowPlacement.h"
 
 namespace orq::exchange {
 namespace {
@@ -52,6 +60,9 @@ TEST_F(MailWindowsTest, InboxChecksReadsOpensProcessesAndDeletes) {
   sim->answer({"confirm", "5", "12", "--n-expe", "700"});
   openWindows();
   inbox->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(inbox.get()));
+  const auto* more = inbox->findChild<QToolButton*>("qt_toolbar_ext_button");
+  EXPECT_TRUE(!more || !more->isVisible()) << "tool bar actions hidden behind the extension button";
   inbox->CheckMail();
   EXPECT_EQ(inbox->Status(), "Total de mensajes en el servidor: 2");
   store::DataSet& list = inbox->MailHeaders();
@@ -146,9 +157,30 @@ TEST_F(MailWindowsTest, AnAttachmentNeverReplacesAFileOfTheProgram) {
   EXPECT_TRUE(QString::fromStdString(install.prompter.shown.back()).contains("\"docu.tif\": es un archivo del programa"));
   EXPECT_FALSE(exists("docu.tif"));
   EXPECT_TRUE(opened.isEmpty());
-  inbox->AskSavePath = [&](const QString&) { return QString::fromStdString(file("copia-docu.tif").string()); };
+  QString proposed;
+  inbox->AskSavePath = [&](const QString& offered) {
+    proposed = offered;
+    return QString::fromStdString(file("copia-docu.tif").string());
+  };
   inbox->SaveAttach();
   EXPECT_EQ(readFile(file("copia-docu.tif")), "no es la documentación");
+  EXPECT_EQ(proposed, widgets::inDocuments("docu.tif")) << "the save starts among the tables";
+}
+
+// The attach dialog, as the clerk sees it, starts in the documents folder.
+TEST_F(MailWindowsTest, TheAttachDialogStartsInTheDocumentsFolder) {
+  start();
+  openWindows();
+  QString startFolder;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      startFolder = dialog->directory().absolutePath();
+      dialog->reject();
+    }
+  });
+  EXPECT_TRUE(newMail->ChooseFiles().isEmpty());
+  EXPECT_EQ(startFolder, QDir(widgets::documentsFolder()).absolutePath());
+  EXPECT_NE(startFolder, QDir(QString::fromStdString(install.folder.path().string())).absolutePath());
 }
 
 TEST_F(MailWindowsTest, TheInboxRefusesToReadOrForwardADeeplyNestedMessage) {
@@ -184,6 +216,32 @@ TEST_F(MailWindowsTest, AccountWindowStoresPortsAndTheClientChoice) {
   EXPECT_EQ(dm.GetAmb("usaOutlook"), "S");
   EXPECT_TRUE(transport->DesktopMailClientMode);
   EXPECT_EQ(dm.GetAmb("pop3User"), "regional12") << "with the desktop client the account is not taken";
+}
+
+// The account window on an office's 1366 x 768 screen: whole when it opens and when the desktop
+// client's fields make it taller; Escape closes it as Cancelar, storing nothing.
+TEST_F(MailWindowsTest, AccountWindowStaysWholeOnTheScreenAndEscapeCancelsIt) {
+  start();
+  openWindows();
+  const widgets::WindowPlacement placement({});
+  config->Load();
+  config->open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(config.get()));
+  const QRect screen = config->screen()->availableGeometry();
+  ASSERT_EQ(screen.size(), QSize(1366, 768));
+  EXPECT_TRUE(screen.contains(config->frameGeometry()));
+  config->move(config->x(), screen.bottom() - config->frameGeometry().height());  // low, yet whole
+  const int height = config->height();
+  config->UseDesktopClient().setChecked(true);
+  QTest::qWait(0);
+  EXPECT_GT(config->height(), height);
+  EXPECT_TRUE(screen.contains(config->frameGeometry())) << config->frameGeometry().bottom();
+  config->Field("&Clave:").setText("nueva");
+  QTest::keyClick(config.get(), Qt::Key_Escape);
+  EXPECT_FALSE(config->isVisible());
+  EXPECT_EQ(config->result(), QDialog::Rejected);
+  EXPECT_EQ(dm.GetAmb("usaOutlook"), "N");
+  EXPECT_NE(dm.GetAmb("pop3PwdE"), store::Tdm::Complement("nueva"));
 }
 
 TEST_F(MailWindowsTest, AccountWindowStoresEachServersSecurityAndTheOfficeCaForBothModes) {

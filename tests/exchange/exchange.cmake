@@ -42,7 +42,8 @@ add_executable(mail_windows_tests
   support/WidgetTestMain.cpp
 )
 target_link_libraries(mail_windows_tests orq_exchange_windows orq_reports orq_requests orq_install
-  orq_test_centralsim PkgConfig::ORQ_TIFF)
+  orq_test_centralsim PkgConfig::ORQ_TIFF Qt6::Test)
+target_compile_definitions(mail_windows_tests PRIVATE ORQ_OFFICE_SCREEN="${CMAKE_CURRENT_SOURCE_DIR}/support/office-screen.json")
 gtest_discover_tests(mail_windows_tests PROPERTIES TIMEOUT 120)
 
 add_executable(orqdb_mail_tests ${CMAKE_CURRENT_LIST_DIR}/OrqdbMailTest.cpp support/QtTestMain.cpp)

@@ -3,6 +3,8 @@
 // closing, the scanner window's settings files and the options viewer, and printing.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QScreen>
 #include <QTest>
 #include <fstream>
 #include <set>
@@ -23,6 +25,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "widgets/Modal.h"
+#include "widgets/WindowPlacement.h"
 
 namespace orq::imaging {
 namespace {
@@ -64,6 +67,36 @@ class ImagingWindowsTest : public ::testing::Test {
   ScriptedPrompter prompter;
   TTwainForm twain{folder.path(), prompter};
 };
+
+// On an office's 1366 x 768 screen the image windows open large enough for a page, their
+// controls whole; the size the clerk gives the answer viewer is the one it opens at next time.
+TEST_F(ImagingWindowsTest, ImageWindowsOpenLargeWithEveryControlWholeAndKeepTheClerksSize) {
+  const QString sizes = path(folder / "ventanas.conf");
+  {
+    const widgets::WindowPlacement placement(sizes);
+    TFDigFich card(folder.path(), prompter, twain);
+    TFImgDig documents(folder.path(), prompter, twain);
+    TFVerImg viewer(prompter);
+    for (QWidget* window : std::initializer_list<QWidget*>{&card, &documents, &viewer}) {
+      window->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+      const QRect screen = window->screen()->availableGeometry();
+      EXPECT_EQ(screen.size(), QSize(1366, 768));
+      EXPECT_GT(window->frameGeometry().height(), 700) << window->windowTitle().toStdString();
+      EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->windowTitle().toStdString();
+    }
+    for (const QCheckBox* box : card.findChildren<QCheckBox*>())
+      EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString() << " is clipped";
+    viewer.showNormal();
+    viewer.resize(900, 650);
+    viewer.hide();
+  }
+  const widgets::WindowPlacement placement(sizes);
+  TFVerImg again(prompter);
+  again.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+  EXPECT_EQ(again.size(), QSize(900, 650));
+}
 
 TEST_F(ImagingWindowsTest, AScannedCardSavedWithGrabarPassesTheCardRules) {
   TFDigFich card(folder.path(), prompter, twain);

@@ -85,6 +85,26 @@ TEST_F(RequestImages, AScannedCardAndDocumentBecomeTheRequestsFilesAtTheSave) {
   EXPECT_TRUE(std::filesystem::exists(install.folder / "d1520.12"));
 }
 
+// A card captured for an edit the clerk then throws away ("No" to saving the request) goes
+// with the edit: the person's card does not stay in the program folder.
+TEST_F(RequestImages, ACardCapturedForADiscardedEditGoesWithIt) {
+  plantOfficial(1522);
+  TFped& window = *windows.Ped;
+  ASSERT_TRUE(dm.ped->findKey({1522}));
+  clerk = [&](QDialog& opened) {
+    if (&opened != card.get()) return;
+    card->btDigFicha();
+    card->btSaveClick();
+  };
+  window.DigitalizarFicha();
+  ASSERT_TRUE(std::filesystem::exists(install.folder / "edit.tif"));
+  install.prompter.answers = {PromptAnswer::No};
+  EXPECT_TRUE(window.UnsavedRequestSettled());
+  EXPECT_EQ(dm.ped->state(), store::DataSetState::Browse);
+  EXPECT_FALSE(std::filesystem::exists(install.folder / "edit.tif"));
+  EXPECT_FALSE(std::filesystem::exists(install.folder / "h1522.12"));
+}
+
 TEST_F(RequestImages, AnAnswerIsShownFromItsFile) {
   twain->btMultiClick();
   std::filesystem::copy_file(install.folder / "OUT.TIF", install.folder / "c1521.12");

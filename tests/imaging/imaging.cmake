@@ -50,6 +50,7 @@ add_executable(imaging_windows_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/support/WidgetTestMain.cpp
 )
 target_link_libraries(imaging_windows_tests orq_imaging_windows orq_test_support Qt6::Test)
+target_compile_definitions(imaging_windows_tests PRIVATE ORQ_OFFICE_SCREEN="${CMAKE_CURRENT_SOURCE_DIR}/support/office-screen.json")
 gtest_discover_tests(imaging_windows_tests)
 
 # The request windows with the imaging windows.

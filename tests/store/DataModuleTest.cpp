@@ -44,11 +44,11 @@ class DataModuleTest : public ::testing::Test {
 };
 
 TEST_F(DataModuleTest, StartOnAHealthyInstallationChangesNoByteAndReadsTheSettings) {
-  test::writeFile(install.folder / "OUT.BMP", "left over");
-  test::writeFile(install.folder / "out.tif", "left over");
+  // What a cut-short run left: a scanned page, documentation, the viewer's copy of an answer.
+  const char* const leftovers[] = {"OUT.BMP", "out.tif", "docu.tif", "2.TIF", "13.tif"};
+  test::writeFile(install.folder / "h2.tif", "not a working file");
   auto before = install.snapshot();
-  before.erase("OUT.BMP");
-  before.erase("out.tif");
+  for (const char* leftover : leftovers) test::writeFile(install.folder / leftover, "left over");
 
   ASSERT_TRUE(dm.dmCreate());
   EXPECT_EQ(install.prompter.shown, std::vector<std::string>{});

@@ -3,6 +3,7 @@
 // with `orqdb dump`. With ORQ_SCREENSHOTS set, the official window, the personal window and
 // the request query are saved for the README.
 #include <QCheckBox>
+#include <QComboBox>
 #include <cstdio>
 #include <map>
 
@@ -126,6 +127,9 @@ TEST_F(WindowsTest, AClerkEntersAnOfficialRequestWithAnAliasAndAPersonalRequest)
   choose(personal, "C_NAC", "REPUBLICA DE ALDORIA");
   type(personal, "F_NAC", "17051990");
   choose(personal, "C_TDOC", "DOCUMENTO DE IDENTIDAD");
+  const auto& kind = *personal.findChild<QComboBox*>("C_TDOC");
+  EXPECT_GE(kind.width(), kind.fontMetrics().horizontalAdvance("DOCUMENTO DE IDENTIDAD") + kind.iconSize().width())
+      << "the document kind is cut short";
   type(personal, "N_DOC", "30111222");
   choose(personal, "C_EXPP", "REGISTRO CIVIL DE ALDORIA");
   save(personal.Navigator());
