@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QFile>
 
+#include "tests/support/TestUserConfig.h"
+
 int main(int argc, char** argv) {
   const QString socket = QDir::temp().filePath(QStringLiteral("orq-reader-%1.sock").arg(::getpid()));
   qputenv("FP_VIRTUAL_IMAGE", QFile::encodeName(socket));
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const orq::test::TestUserConfig userConfig;
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();

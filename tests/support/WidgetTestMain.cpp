@@ -6,12 +6,15 @@
 
 #include <QApplication>
 
+#include "tests/support/TestUserConfig.h"
+
 int main(int argc, char** argv) {
 #ifdef ORQ_OFFICE_SCREEN
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ORQ_OFFICE_SCREEN);
 #else
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+  const orq::test::TestUserConfig userConfig;
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
