@@ -5,6 +5,7 @@
 #include <vmime/vmime.hpp>
 
 #include "exchange/MailServers.h"
+#include "exchange/PeerNamedSocket.h"
 #include "exchange/trust/ServerTrust.h"
 
 namespace orq::exchange {
@@ -51,6 +52,7 @@ SecuredService SecureService(vmime::propertySet& properties, const std::string& 
 }
 
 void TrustServer(vmime::net::service& service, MailSecurity security, const QString& officeCaFile) {
+  service.setSocketFactory(PeerNamedSocketFactory());
   if (security != MailSecurity::None) service.setCertificateVerifier(ServerCertificateVerifier(officeCaFile));
 }
 

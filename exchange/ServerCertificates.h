@@ -29,7 +29,8 @@ struct SecuredService {
 // "transport"), with STARTTLS made a requirement in `properties` when it is asked for.
 SecuredService SecureService(vmime::propertySet& properties, const std::string& kind, const std::string& protocol,
                              MailSecurity security);
-// The service's certificate checked by the office's policy whenever it speaks TLS.
+// The service's certificate checked by the office's policy whenever it speaks TLS, against the
+// server's name as the settings give it (exchange/PeerNamedSocket).
 void TrustServer(vmime::net::service& service, MailSecurity security, const QString& officeCaFile);
 
 // A failure's text for the clerk: a refused certificate or a STARTTLS the server did not
