@@ -58,6 +58,15 @@ class ProxyTest : public CentralFixture {
     dm.SetAmb("proxy_user", user);
     dm.SetAmb("proxy_pass", password.isEmpty() ? QString() : EncryptProxy(password, user));
   }
+  // The proxy, its user and password stored and applied; the simulator knows one official
+  // request's state.
+  void proxyWithOneState() {
+    proxy = std::make_unique<Tinyproxy>(install.folder.path(), "oficina12", "Clave.Proxy");
+    sim->setWebData({{"official_states", QJsonArray{"1520;T|815"}}});
+    dm.SetAmb("c_regp", "0");
+    useProxy("oficina12", "Clave.Proxy");
+    EXPECT_TRUE(status->ApplyProxy());
+  }
   QString slipDate() {
     return exchange::web::BoletaSoap(slips->site()).GetFechaByBoleta("B2000012345");  // the settings as they are now
   }
@@ -66,12 +75,7 @@ class ProxyTest : public CentralFixture {
 
 TEST_F(ProxyTest, ThePagesComeThroughTheProxyOnlyWithItsPassword) {
   startCentral();
-  proxy = std::make_unique<Tinyproxy>(install.folder.path(), "oficina12", "Clave.Proxy");
-  sim->setWebData({{"official_states", QJsonArray{"1520;T|815"}}});
-  dm.SetAmb("c_regp", "0");
-
-  useProxy("oficina12", "Clave.Proxy");
-  EXPECT_TRUE(status->ApplyProxy());
+  proxyWithOneState();
   status->EstadoViaWeb();
   EXPECT_FALSE(listing.contains("Error")) << listing.toStdString();
   EXPECT_TRUE(listed(Columns({"1520", "EN TRAMITE", "U815"}, {10, 30, 10}))) << listing.toStdString();
@@ -100,12 +104,7 @@ TEST_F(ProxyTest, HttpsPagesGoThroughTheProxyWithConnectAndTheOfficeCa) {
   startCentral();
   dm.SetAmb("imapCA", QString::fromStdString(certificates.ca().string()));
   ASSERT_TRUE(sim->webBase().startsWith("https://"));
-  proxy = std::make_unique<Tinyproxy>(install.folder.path(), "oficina12", "Clave.Proxy");
-  sim->setWebData({{"official_states", QJsonArray{"1520;T|815"}}});
-  dm.SetAmb("c_regp", "0");
-
-  useProxy("oficina12", "Clave.Proxy");
-  EXPECT_TRUE(status->ApplyProxy());
+  proxyWithOneState();
   status->EstadoViaWeb();
   EXPECT_TRUE(listed(Columns({"1520", "EN TRAMITE", "U815"}, {10, 30, 10}))) << listing.toStdString();
   // Only the proxy knows the way: with a wrong password the page does not come.
