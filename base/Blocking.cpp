@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <exception>
+#include <mutex>
 
 #include "base/OfficeBusy.h"
 
@@ -27,23 +28,61 @@ QThreadPool& workers() {
 
 }  // namespace
 
-void runBlocking(const std::function<void()>& work) {
-  QCoreApplication* application = QCoreApplication::instance();
-  if (!application || QThread::currentThread() != application->thread()) return work();
-  const OfficeBusy waiting;
+struct BackgroundCall::State {
+  std::mutex mutex;
+  bool done = false;
   std::exception_ptr failure;
-  QEventLoop loop;
-  workers().start([&] {
+  QEventLoop* waiting = nullptr;  // the user-interface thread's loop while it waits
+};
+
+BackgroundCall::BackgroundCall(std::function<void()> work) : state_(std::make_shared<State>()) {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application || QThread::currentThread() != application->thread()) {
+    try {
+      work();
+    } catch (...) {
+      state_->failure = std::current_exception();
+    }
+    state_->done = true;
+    return;
+  }
+  workers().start([state = state_, work = std::move(work)] {
+    std::exception_ptr failure;
     try {
       work();
     } catch (...) {
       failure = std::current_exception();
     }
-    // Queued to the user-interface thread, so the quit arrives once the loop below runs.
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    const std::lock_guard lock(state->mutex);
+    state->failure = failure;
+    state->done = true;
+    // Queued to the user-interface thread, so the quit arrives once its loop runs.
+    if (state->waiting) QMetaObject::invokeMethod(state->waiting, &QEventLoop::quit, Qt::QueuedConnection);
   });
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  if (failure) std::rethrow_exception(failure);
 }
+
+BackgroundCall::~BackgroundCall() {
+  try {
+    wait();
+  } catch (...) {
+  }
+}
+
+void BackgroundCall::wait() {
+  QEventLoop loop;
+  {
+    const std::lock_guard lock(state_->mutex);
+    if (!state_->done) state_->waiting = &loop;
+  }
+  if (state_->waiting) {  // set and cleared on this thread only
+    const OfficeBusy waiting;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const std::lock_guard lock(state_->mutex);
+    state_->waiting = nullptr;
+  }
+  if (state_->failure) std::rethrow_exception(state_->failure);
+}
+
+void runBlocking(const std::function<void()>& work) { BackgroundCall(work).wait(); }
 
 }  // namespace orq

@@ -6,9 +6,29 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace orq {
 
 void runBlocking(const std::function<void()>& work);
+
+// A blocking call started on a worker thread at once and waited for later, as runBlocking
+// waits, so that the caller's own work goes on meanwhile. wait() rethrows the call's error
+// every time it is asked; the object waits for the call at the latest when it ends (an error
+// is then dropped). Without an application object, or off the user-interface thread, the call
+// runs in place when the object is made.
+class BackgroundCall {
+ public:
+  explicit BackgroundCall(std::function<void()> work);
+  ~BackgroundCall();
+  BackgroundCall(const BackgroundCall&) = delete;
+  BackgroundCall& operator=(const BackgroundCall&) = delete;
+
+  void wait();
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
 
 }  // namespace orq

@@ -6,6 +6,7 @@
 
 namespace orq::exchange {
 
+using orq::BackgroundCall;
 using orq::runBlocking;
 
 }  // namespace orq::exchange

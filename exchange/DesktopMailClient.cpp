@@ -34,7 +34,54 @@ OpenMailbox openMailbox(const DesktopMailAccount& account) {
   return mailbox;
 }
 
+bool overSizeBound(const ImapMailbox::Summary& item) { return item.size > TdmMail::kMaxMessageBytes; }
+
 }  // namespace
+
+// The next answer's message, fetched on a worker thread while the one before is applied: the
+// wait for the server overlaps the work on the tables (over TLS, where the server sends in
+// small records, the transfer takes a third of an answer's time). A message fetched ahead is
+// applied only once the server has answered after it was taken, as a message fetched then
+// would be: a server gone in between leaves it unread for the next run, not applied with no
+// way to mark it. One not taken (the run stopped before it) is left as it was: the fetch does
+// not mark it read.
+class DesktopMailClient::FetchAhead {
+ public:
+  explicit FetchAhead(ImapMailbox& mailbox) : mailbox_(mailbox) {}
+
+  void start(const ImapMailbox::Summary& item) {
+    settle();
+    uid_ = item.uid;
+    raw_.clear();
+    call_ = std::make_unique<BackgroundCall>([this, uid = item.uid, size = item.size] { raw_ = mailbox_.fetch(uid, size); });
+  }
+  // The fetch ahead has ended, so the mailbox takes other commands; its error waits for take().
+  void settle() {
+    try {
+      if (call_) call_->wait();
+    } catch (...) {
+    }
+  }
+  // `item`'s message: the one fetched ahead, or fetched now.
+  std::string take(const ImapMailbox::Summary& item) {
+    settle();
+    if (call_ && uid_ == item.uid) {
+      const auto call = std::move(call_);
+      call->wait();
+      runBlocking([&] { mailbox_.ping(); });
+      return std::move(raw_);
+    }
+    call_.reset();
+    std::string raw;
+    runBlocking([&] { raw = mailbox_.fetch(item.uid, item.size); });
+    return raw;
+  }
+
+ private:
+  ImapMailbox& mailbox_;
+  std::string uid_, raw_;
+  std::unique_ptr<BackgroundCall> call_;
+};
 
 DesktopMailClient::DesktopMailClient(store::Tdm& dm, AnswerProcessing& answers, Reception& reception,
                                      DesktopMailHooks hooks)
@@ -55,18 +102,21 @@ void DesktopMailClient::status(const QString& text) {
 // One answer message of the inbox: fetched, its answer files written under the reception
 // counter and applied. The files are removed again whatever happened: an answer that was not
 // applied is fetched anew at the next run.
-bool DesktopMailClient::applyAnswer(ImapMailbox& mailbox, const ImapMailbox::Summary& item, QString& error) {
-  if (item.size > TdmMail::kMaxMessageBytes) {
+// `following`, when given, is the answer after it, fetched meanwhile.
+bool DesktopMailClient::applyAnswer(FetchAhead& fetching, const ImapMailbox::Summary& item,
+                                    const ImapMailbox::Summary* following, QString& error) {
+  if (overSizeBound(item)) {
     error = QString("el mensaje ocupa %1 bytes, más de los %2 que se aceptan").arg(item.size).arg(TdmMail::kMaxMessageBytes);
     return false;
   }
   std::string raw;
   try {
-    runBlocking([&] { raw = mailbox.fetch(item.uid, item.size); });
+    raw = fetching.take(item);
   } catch (const ImapMailbox::MessageRefused& e) {
     error = QString::fromUtf8(e.what());
     return false;
   }
+  if (following && !overSizeBound(*following)) fetching.start(*following);
   ++counter_;
   const QString prefix = QString::number(counter_);
   const auto removeFiles = [&] {
@@ -92,8 +142,9 @@ bool DesktopMailClient::applyAnswer(ImapMailbox& mailbox, const ImapMailbox::Sum
 // An applied answer goes to the trash, marked read first: where it cannot go there (no trash
 // folder, a refusal) it stays read in the inbox, so that it is never applied twice, and the run
 // goes on with the next one.
-void DesktopMailClient::putAway(ImapMailbox& mailbox, const ImapMailbox::Summary& item) {
+void DesktopMailClient::putAway(ImapMailbox& mailbox, FetchAhead& fetching, const ImapMailbox::Summary& item) {
   ImapMailbox::TrashCopies moved;
+  fetching.settle();
   try {
     runBlocking([&] { moved = mailbox.moveToTrash({item.uid}); });
   } catch (const std::exception& e) {
@@ -130,14 +181,25 @@ void DesktopMailClient::RecibirOutlook() {
     std::vector<ImapMailbox::Summary> inbox;
     runBlocking([&] { inbox = mailbox->inbox(); });
     const int count = int(inbox.size());
+    // Read or deleted messages are the clerk's; other subjects are not answers.
+    const auto isAnswer = [&](const ImapMailbox::Summary& item) {
+      return !item.seen && !item.deleted && reception_.IsKnownSubject(item.subject);
+    };
+    const auto answerAfter = [&](int i) -> const ImapMailbox::Summary* {
+      for (; i < count; ++i)
+        if (isAnswer(inbox[size_t(i)])) return &inbox[size_t(i)];
+      return nullptr;
+    };
+    FetchAhead fetching(*mailbox);
     for (int i = 1; count >= i && run_.processed < dm_.MaxAnswers; ++i) {
       const ImapMailbox::Summary& item = inbox[size_t(i - 1)];
-      // Read or deleted messages are the clerk's; other subjects are not answers.
-      if (!item.seen && !item.deleted && reception_.IsKnownSubject(item.subject)) {
+      if (isAnswer(item)) {
+        // The next answer is fetched ahead only where this one, applied, leaves room for it.
+        const ImapMailbox::Summary* following = run_.processed + 1 < dm_.MaxAnswers ? answerAfter(i) : nullptr;
         QString error;
-        if (applyAnswer(*mailbox, item, error)) {
+        if (applyAnswer(fetching, item, following, error)) {
           ++run_.processed;
-          putAway(*mailbox, item);
+          putAway(*mailbox, fetching, item);
         } else {
           ++run_.failed;
           journal("Error al procesar correo: Mensaje \"" + item.subject + "\": " + error);

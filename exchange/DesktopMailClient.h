@@ -60,8 +60,10 @@ class DesktopMailClient {
   bool lastRunCompleted() const { return run_.finished && run_.failed == 0; }
 
  private:
-  bool applyAnswer(ImapMailbox& mailbox, const ImapMailbox::Summary& item, QString& error);
-  void putAway(ImapMailbox& mailbox, const ImapMailbox::Summary& item);
+  class FetchAhead;
+  bool applyAnswer(FetchAhead& fetching, const ImapMailbox::Summary& item, const ImapMailbox::Summary* following,
+                   QString& error);
+  void putAway(ImapMailbox& mailbox, FetchAhead& fetching, const ImapMailbox::Summary& item);
   void journal(const QString& text);
   void status(const QString& text);
   void progress(int percent);

@@ -210,6 +210,8 @@ std::string ImapMailbox::fetch(const std::string& uid, qint64 announcedSize) {
   return raw;
 }
 
+void ImapMailbox::ping() { session_->store->noop(); }
+
 void ImapMailbox::markRead(const std::vector<std::string>& uids) {
   if (uids.empty()) return;
   Session& s = *session_;

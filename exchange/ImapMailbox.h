@@ -45,6 +45,8 @@ class ImapMailbox {
   // or longer than `announcedSize` bytes (the size the server gave in the inbox's list), of which
   // no more than that is kept in memory.
   std::string fetch(const std::string& uid, qint64 announcedSize);
+  // The server still answers (NOOP); throws when the connection is gone.
+  void ping();
   // Marks the messages read and leaves them in the inbox.
   void markRead(const std::vector<std::string>& uids);
   // Messages copied or moved to the trash: the UIDs they took there, which name them only as
