@@ -120,6 +120,7 @@ DesktopTimes desktopReception(const std::filesystem::path& folder, int answers, 
   sim.configureImap(dm);
   road(dm);
   dm.MaxAnswers = answers;
+  sim.removeFolder("Trash");  // each run moves into an empty trash, as the others did
   exchange::TSMime transport(folder, true);
   exchange::MailExchange mail(dm, transport, {}, {});
   sim.fillMailbox(message, answers);
