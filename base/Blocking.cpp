@@ -69,18 +69,21 @@ BackgroundCall::~BackgroundCall() {
 }
 
 void BackgroundCall::wait() {
-  QEventLoop loop;
-  {
-    const std::lock_guard lock(state_->mutex);
-    if (!state_->done) state_->waiting = &loop;
-  }
-  if (state_->waiting) {  // set and cleared on this thread only
-    const OfficeBusy waiting;
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const std::lock_guard lock(state_->mutex);
+  std::unique_lock lock(state_->mutex);
+  if (!state_->done) {  // only ever on the user-interface thread: elsewhere the call ran in place
+    QEventLoop loop;
+    state_->waiting = &loop;
+    lock.unlock();
+    {
+      const OfficeBusy waiting;
+      loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    lock.lock();
     state_->waiting = nullptr;
   }
-  if (state_->failure) std::rethrow_exception(state_->failure);
+  const std::exception_ptr failure = state_->failure;
+  lock.unlock();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void runBlocking(const std::function<void()>& work) { BackgroundCall(work).wait(); }
