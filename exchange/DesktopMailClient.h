@@ -4,7 +4,9 @@
 // RecibirOutlook walks the inbox's unread messages with an answer subject, oldest first, up
 // to MaxAnswers applied: each one's answer files are written with the reception counter in
 // front (3resp.dat, 3resp.tif) by the same rules as the POP3 road's, applied by the same
-// processing, and the message then marked read and moved to the trash folder. An answer that
+// processing, and the message then marked read and moved to the trash folder. The next
+// answer's message is fetched while one is applied, and applied only once the server has
+// answered after that: a server gone in between leaves it unread for the next run. An answer that
 // could not be applied (a damaged file, an unknown request, a save the rules refuse, a message
 // over the size bound) stays unread in the inbox, to be tried again, and is reported in the
 // activity journal. Read messages, messages marked deleted and other subjects are left exactly
