@@ -98,6 +98,9 @@ void Tdm::declareTables() {
   org->addLookupField("x_prov", FieldKind::String, 40, "C_PROV", *prov, "C_PROV", "X_PROV");
   sup->setMaster(ped.get(), "C_PED", "C_PED");
 
+  for (DbfDataSet* t : tables())
+    t->events.onRecordRefused = [this](DataSet& ds, const RecordRefused& refusal) { recordRefused(ds, refusal); };
+
   org->events.beforeDelete = [this](DataSet&) {
     if (!prompter_.confirm("¿Está seguro que desea eliminar este registro?")) throw Abort{};
   };

@@ -341,11 +341,57 @@ void DataSet::insert() {
   if (events.afterInsert) events.afterInsert(*this);
 }
 
+void DataSet::refuse(const RecordRefused& refusal) {
+  if (events.onRecordRefused) events.onRecordRefused(*this, refusal);
+  else throw refusal;
+  throw Abort{};
+}
+
+void DataSet::holdAndReload(RowId id) {
+  Row fresh;
+  try {
+    fresh = holdForEdit(id);
+  } catch (const RecordRefused& refusal) {
+    refuse(refusal);
+  }
+  try {
+    const bool moved = !std::equal(fresh.begin(), fresh.end(), buffer_.begin());
+    std::copy(fresh.begin(), fresh.end(), buffer_.begin());
+    calculate();
+    if (moved) notify(DataSetChange::Scroll);
+  } catch (...) {
+    releaseEdit(id);
+    throw;
+  }
+}
+
+qint64 DataSet::hold() {
+  requireActive();
+  if (state_ != DataSetState::Browse || rows_.empty())
+    throw DataSetError(name_.toStdString() + ": sólo se retiene un registro existente fuera de edición");
+  const RowId id = rows_[size_t(position_)];
+  holdAndReload(id);
+  return id;
+}
+
+void DataSet::release(qint64 held) {
+  if (active()) releaseEdit(held);
+}
+
+// An edit starts from the record as it is now, held against every other writer, so that the
+// rules that decide whether it may be edited see the truth.
 void DataSet::edit() {
   requireActive();
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
   if (rows_.empty()) return insert();
-  if (events.beforeEdit) events.beforeEdit(*this);
+  const RowId id = rows_[size_t(position_)];
+  holdAndReload(id);
+  try {
+    if (events.beforeEdit) events.beforeEdit(*this);
+  } catch (...) {
+    releaseEdit(id);
+    throw;
+  }
   saved_ = buffer_;
   setState(DataSetState::Edit);
   if (events.afterEdit) events.afterEdit(*this);
@@ -364,7 +410,17 @@ void DataSet::post() {
   if (events.beforePost) events.beforePost(*this);
   const Row row(buffer_.begin(), buffer_.begin() + long(columnCount_));
   const bool inserting = state_ == DataSetState::Insert;
-  const RowId id = store(inserting ? std::nullopt : std::optional<RowId>(rows_[size_t(position_)]), row);
+  RowId id = 0;
+  try {
+    if (inserting) {
+      id = store(std::nullopt, row);
+    } else {
+      id = storeEdited(rows_[size_t(position_)], Row(saved_.begin(), saved_.begin() + long(columnCount_)), row);
+      releaseEdit(id);
+    }
+  } catch (const RecordRefused& refusal) {
+    refuse(refusal);
+  }
   const int storedAt = position_;
   try {
     placeStored(id, row, inserting);
@@ -405,6 +461,7 @@ void DataSet::cancel() {
   requireActive();
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
   if (events.beforeCancel) events.beforeCancel(*this);
+  if (state_ == DataSetState::Edit) releaseEdit(rows_[size_t(position_)]);
   setState(DataSetState::Browse);
   if (position_ >= 0 && position_ < int(rows_.size())) loadCurrent();
   else buffer_.assign(fields_.size(), QVariant());
@@ -417,8 +474,13 @@ void DataSet::remove() {
   if (state_ == DataSetState::Insert) return cancel();
   if (rows_.empty()) throw DataSetError(name_.toStdString() + ": no se puede realizar esta operación en un conjunto de datos vacío");
   if (events.beforeDelete) events.beforeDelete(*this);
+  if (state_ == DataSetState::Edit) releaseEdit(rows_[size_t(position_)]);
   setState(DataSetState::Browse);
-  erase(rows_[size_t(position_)]);
+  try {
+    erase(rows_[size_t(position_)]);
+  } catch (const RecordRefused& refusal) {
+    refuse(refusal);
+  }
   rows_.erase(rows_.begin() + position_);
   moveTo(std::min(position_, int(rows_.size()) - 1));
   eof_ = rows_.empty();
@@ -432,6 +494,13 @@ void DataSet::refresh() {
   rebuildRows();
   const auto it = current ? std::find(rows_.begin(), rows_.end(), *current) : rows_.end();
   moveTo(it != rows_.end() ? int(it - rows_.begin()) : position_);
+}
+
+void DataSet::reread() {
+  requireActive();
+  if (state_ != DataSetState::Browse || position_ < 0 || position_ >= int(rows_.size())) return;
+  loadCurrent();
+  notify(DataSetChange::Scroll);
 }
 
 // ---- filter and master-detail ----

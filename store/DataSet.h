@@ -34,6 +34,25 @@ class DataSetError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An edit, save or deletion refused for the record's sake: another handle (another
+// workstation, another window) holds it locked, or it was deleted or changed outside the
+// edit's lock. The data set stays as it was: in browse for an edit, in edit with the clerk's
+// data for a save. Its message completes "El pedido N ...": "está siendo modificado en otra
+// estación (EQUIPO)".
+class RecordRefused : public DataSetError {
+ public:
+  enum class Reason { InUse, Changed, Gone };
+  RecordRefused(Reason reason, QString holder, const std::string& what)
+      : DataSetError(what), reason_(reason), holder_(std::move(holder)) {}
+  Reason reason() const { return reason_; }
+  // The workstation that holds the record (InUse).
+  const QString& holder() const { return holder_; }
+
+ private:
+  Reason reason_;
+  QString holder_;
+};
+
 enum class FieldKind { String, Integer, Float, Date, Boolean, Blob };
 enum class FieldRole { Data, Lookup, Calculated };
 
@@ -143,6 +162,12 @@ class DataSet {
   // Positions on the first row whose index key equals `values` through the index.
   bool findKey(const QVariantList& values);
 
+  // Holds the current record against every other writer for the length of an operation that
+  // decides from the record and then writes to it (a send), reading it afresh first. Browse
+  // state only; refusals as for edit. Returns what release() needs (RecordHold pairs them).
+  qint64 hold();
+  void release(qint64 held);
+
   void insert();
   void append() { insert(); }
   void edit();
@@ -151,6 +176,8 @@ class DataSet {
   void remove();
   // Rereads the rows, keeping the current record when it is still there.
   void refresh();
+  // Reads the current record afresh (another workstation may have written it), in browse.
+  void reread();
 
   // Filter: rows for which the function returns false are hidden while `filtered` is on.
   void setFilter(std::function<bool(DataSet&)> filter);
@@ -168,6 +195,10 @@ class DataSet {
     std::function<void(DataSet&)> beforeCancel, afterCancel;
     std::function<void(DataSet&)> beforeDelete, afterDelete;
     std::function<void(DataSet&)> onCalcFields, onStateChange, afterScroll, afterOpen;
+    // Tells of a refused edit, save or deletion; the operation then stops silently. It may
+    // throw instead (the refusal itself, for a caller that reports it in its own way). Without
+    // it the refusal propagates.
+    std::function<void(DataSet&, const RecordRefused&)> onRecordRefused;
   } events;
 
   // Bound controls. An observer removes itself before it goes away.
@@ -191,6 +222,13 @@ class DataSet {
   virtual Row fetch(RowId id) = 0;
   // Stores a row: a new one when `id` is empty. Returns the row's id.
   virtual RowId store(std::optional<RowId> id, const Row& row) = 0;
+  // An edit's hold on its record: the record as it is now, kept from every other writer until
+  // released (a table's record lock). May throw RecordRefused.
+  virtual Row holdForEdit(RowId id) { return fetch(id); }
+  virtual void releaseEdit(RowId) {}
+  // Stores an edited row; `before` is the record as the edit found it. May throw
+  // RecordRefused when the stored record is no longer that one.
+  virtual RowId storeEdited(RowId id, const Row& /*before*/, const Row& after) { return store(id, after); }
   virtual void erase(RowId id) = 0;
   // <0, 0, >0 as the rows' order puts `a` before `b`; 0 for every pair when unordered.
   virtual int compareOrder(const Row& a, const Row& b) const;
@@ -205,6 +243,8 @@ class DataSet {
   void requireBrowsing();
   void setState(DataSetState state);
   void loadCurrent();
+  // Takes the record's hold and puts the record as it is now in the buffer.
+  void holdAndReload(RowId id);
   // Look-up and calculated fields. After a clerk's change of data field `changed`, only the
   // look-ups keyed on it are sought again (the others' keys are as they were).
   void calculate(const DataField* changed = nullptr);
@@ -213,6 +253,7 @@ class DataSet {
   void placeStored(RowId id, const Row& row, bool inserted);
   void moveTo(int position);
   void checkBrowseOrPost();
+  [[noreturn]] void refuse(const RecordRefused& refusal);
   bool accepts(RowId id);
   void masterMoved();
   void notify(DataSetChange change);

@@ -4,6 +4,7 @@
 #include "base/FolderFile.h"
 #include "store/FieldValues.h"
 #include "store/dbf/DbfError.h"
+#include "store/dbf/RecordLocked.h"
 
 namespace orq::store {
 namespace {
@@ -12,6 +13,12 @@ template <typename Work>
 auto engine(Work work) -> decltype(work()) {
   try {
     return work();
+  } catch (const dbf::RecordLocked& e) {
+    throw RecordRefused(RecordRefused::Reason::InUse, QString::fromStdString(e.holder()),
+                        "está siendo modificado en otra estación (" + e.holder() + ")");
+  } catch (const dbf::RecordChanged& e) {
+    if (e.gone()) throw RecordRefused(RecordRefused::Reason::Gone, {}, "fue eliminado en otra estación");
+    throw RecordRefused(RecordRefused::Reason::Changed, {}, "fue modificado en otra estación");
   } catch (const dbf::DbfError& e) {
     throw DataSetError(e.what());
   }
@@ -55,7 +62,7 @@ dbf::Table& DbfDataSet::table() {
 
 std::vector<DataSet::Column> DbfDataSet::openBackend() {
   table_ = engine([&] {
-    return std::make_unique<dbf::Table>(path(), exclusive_ ? dbf::OpenMode::Exclusive : dbf::OpenMode::Shared);
+    return dbf::Table::openWaiting(path(), exclusive_ ? dbf::OpenMode::Exclusive : dbf::OpenMode::Shared);
   });
   indexColumn_ = -1;
   if (!indexName_.isEmpty()) {
@@ -130,20 +137,58 @@ std::optional<std::vector<DataSet::RowId>> DbfDataSet::backendSeek(const QVarian
   return seekColumn(size_t(indexColumn_), values.front());
 }
 
+DataSet::Row DbfDataSet::rowOf(const dbf::Record& record) const {
+  Row row;
+  row.reserve(record.values.size());
+  for (size_t i = 0; i < record.values.size(); ++i) row.push_back(fromDbf(table_->fields()[i], record.values[i]));
+  return row;
+}
+
+std::vector<dbf::Value> DbfDataSet::valuesOf(const Row& row) const {
+  std::vector<dbf::Value> values;
+  values.reserve(row.size());
+  for (size_t i = 0; i < row.size(); ++i) values.push_back(toDbf(table_->fields()[i], row[i]));
+  return values;
+}
+
 DataSet::Row DbfDataSet::fetch(RowId id) {
+  return engine([&] { return rowOf(table_->read(uint32_t(id))); });
+}
+
+DataSet::Row DbfDataSet::holdForEdit(RowId id) {
   return engine([&] {
-    const dbf::Record record = table_->read(uint32_t(id));
-    Row row;
-    row.reserve(record.values.size());
-    for (size_t i = 0; i < record.values.size(); ++i) row.push_back(fromDbf(table_->fields()[i], record.values[i]));
-    return row;
+    const auto recno = uint32_t(id);
+    table_->lockRecord(recno);
+    try {
+      const dbf::Record record = table_->read(recno);
+      if (record.deleted) throw dbf::RecordChanged(table_->path(), recno, true);
+      return rowOf(record);
+    } catch (...) {
+      table_->unlockRecord(recno);
+      throw;
+    }
+  });
+}
+
+void DbfDataSet::releaseEdit(RowId id) {
+  if (table_) table_->unlockRecord(uint32_t(id));
+}
+
+// The record is written only when it is still the one the edit began from: gone or changed by
+// a writer that did not wait for the lock, it is refused and the clerk's data stays on screen.
+DataSet::RowId DbfDataSet::storeEdited(RowId id, const Row& before, const Row& after) {
+  const std::vector<dbf::Value> values = valuesOf(after);
+  return engine([&]() -> RowId {
+    table_->update(uint32_t(id), values, [&](uint32_t recno, const dbf::Record& stored) {
+      if (stored.deleted) throw dbf::RecordChanged(table_->path(), recno, true);
+      if (rowOf(stored) != before) throw dbf::RecordChanged(table_->path(), recno, false);
+    });
+    return id;
   });
 }
 
 DataSet::RowId DbfDataSet::store(std::optional<RowId> id, const Row& row) {
-  std::vector<dbf::Value> values;
-  values.reserve(row.size());
-  for (size_t i = 0; i < row.size(); ++i) values.push_back(toDbf(table_->fields()[i], row[i]));
+  const std::vector<dbf::Value> values = valuesOf(row);
   return engine([&]() -> RowId {
     if (!id) return table_->append(values);
     table_->update(uint32_t(*id), values);

@@ -30,6 +30,9 @@ class DbfDataSet : public DataSet {
   Row fetch(RowId id) override;
   RowId store(std::optional<RowId> id, const Row& row) override;
   void erase(RowId id) override;
+  Row holdForEdit(RowId id) override;
+  void releaseEdit(RowId id) override;
+  RowId storeEdited(RowId id, const Row& before, const Row& after) override;
   int compareOrder(const Row& a, const Row& b) const override;
   std::optional<std::vector<RowId>> backendSeek(const QVariantList& values) override;
 
@@ -37,6 +40,8 @@ class DbfDataSet : public DataSet {
   void requireClosed() const;
   std::optional<QString> tagOn(size_t column) const;
   std::vector<RowId> seekColumn(size_t column, const QVariant& value);
+  Row rowOf(const dbf::Record& record) const;
+  std::vector<dbf::Value> valuesOf(const Row& row) const;
 
   std::filesystem::path folder_;
   QString tableName_;

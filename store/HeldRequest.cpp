@@ -20,6 +20,22 @@ bool HeldRequest::regainQuietly() {
   return requests_.locate({"C_PED", "C_REG"}, {number_, office_});
 }
 
+ShownRequests::ShownRequests(Tdm& dm) {
+  if (dm.ped && dm.ped->active()) official_.emplace(dm, *dm.ped);
+  if (dm.pedp && dm.pedp->active()) personal_.emplace(dm, *dm.pedp);
+}
+
+ShownRequests::~ShownRequests() {
+  for (auto* held : {&official_, &personal_}) {
+    if (!*held) continue;
+    try {
+      (*held)->regainQuietly();
+    } catch (const std::exception&) {
+      // A table that cannot be read now keeps its cursor where the operation left it.
+    }
+  }
+}
+
 bool HeldRequest::regain() {
   if (regainQuietly()) return true;
   dm_.prompter().message(QString("El pedido %1 ya no se encuentra en la tabla.\rNo se guardó el resultado de la operación.")

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QVariant>
+#include <optional>
 
 #include "store/UdmReg.h"
 
@@ -28,6 +29,20 @@ class HeldRequest {
   Tdm& dm_;
   DataSet& requests_;
   QVariant number_, office_;
+};
+
+// The official and the personal request the windows show, found again when an operation
+// that moves the tables' cursors from request to request (a reception, a state list) ends:
+// a request window keeps showing the request it opened.
+class ShownRequests {
+ public:
+  explicit ShownRequests(Tdm& dm);
+  ~ShownRequests();
+  ShownRequests(const ShownRequests&) = delete;
+  ShownRequests& operator=(const ShownRequests&) = delete;
+
+ private:
+  std::optional<HeldRequest> official_, personal_;
 };
 
 }  // namespace orq::store

@@ -104,8 +104,7 @@ void upgradeSchema(const std::filesystem::path& folder, Prompter& prompter) {
   }
   for (const Widening& w : kWidenings) {
     if (!hasOldWidth(folder, w)) continue;
-    dbf::Table table(folderFile(folder, w.file), dbf::OpenMode::Exclusive);
-    table.widenColumn(w.column, w.oldWidth, w.newWidth);
+    dbf::Table::openWaiting(folderFile(folder, w.file), dbf::OpenMode::Exclusive)->widenColumn(w.column, w.oldWidth, w.newWidth);
   }
 }
 

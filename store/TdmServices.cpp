@@ -13,22 +13,8 @@
 namespace orq::store {
 namespace {
 
-// How long a draw waits for another program that holds the sequence table.
-constexpr auto kSequencePatience = std::chrono::seconds(3);
 // How long the log writer waits for a log file another program holds.
 constexpr auto kLogPatience = std::chrono::seconds(2);
-
-std::unique_ptr<dbf::Table> openSequenceTable(const std::filesystem::path& path) {
-  const auto deadline = std::chrono::steady_clock::now() + kSequencePatience;
-  for (;;) {
-    try {
-      return std::make_unique<dbf::Table>(path, dbf::OpenMode::Exclusive);
-    } catch (const dbf::DbfError&) {
-      if (std::chrono::steady_clock::now() >= deadline) throw;
-      QThread::msleep(20);
-    }
-  }
-}
 
 }  // namespace
 
@@ -36,7 +22,8 @@ int Tdm::NextNumber(const QString& dataSetName) {
   BusyCursor busy;
   int number = 0;
   {
-    auto sec = openSequenceTable(folderFile(folder_, kSequenceTable));  // an error propagates to the post
+    // Waits a moment for another program's draw; an error propagates to the post.
+    auto sec = dbf::Table::openWaiting(folderFile(folder_, kSequenceTable), dbf::OpenMode::Exclusive);
     const auto found = sec->seek("C_SEC", dataSetName.toStdString());
     if (!found.empty()) {
       dbf::Record record = sec->read(found.front());
@@ -128,14 +115,13 @@ void Tdm::PackTable(DbfDataSet& table, bool regenerateIndexes) {
     // A table with nothing to remove is not taken from the other workstations that have it
     // open: its index is regenerated under the shared lock, as any change is.
     {
-      dbf::Table shared(table.path(), dbf::OpenMode::Shared);
-      if (!shared.hasDeletedRecords()) {
-        if (regenerateIndexes) shared.reindex();
+      const auto shared = dbf::Table::openWaiting(table.path(), dbf::OpenMode::Shared);
+      if (!shared->hasDeletedRecords()) {
+        if (regenerateIndexes) shared->reindex();
         return;
       }
     }
-    dbf::Table file(table.path(), dbf::OpenMode::Exclusive);
-    file.pack();
+    dbf::Table::openWaiting(table.path(), dbf::OpenMode::Exclusive)->pack();
   } catch (const dbf::DbfError& e) {
     throw DataSetError(e.what());
   }

@@ -40,8 +40,7 @@ void ReindexAll(Tdm& dm, const std::function<void(int)>& progress) {
   size_t done = 0;
   for (auto& e : entries) {
     try {
-      dbf::Table table(folderFile(dm.folder(), e.file.toStdString()), dbf::OpenMode::Shared);
-      table.reindex();
+      dbf::Table::openWaiting(folderFile(dm.folder(), e.file.toStdString()), dbf::OpenMode::Shared)->reindex();
     } catch (const dbf::DbfError& error) {
       dm.prompter().message(regenerationFailure(e.name, folderFile(dm.folder(), e.file.toStdString()), error));
       dm.requestTerminate();

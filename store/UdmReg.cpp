@@ -1,15 +1,14 @@
 // The data module's life: start-up in its eleven steps, the reception timer, the end.
 #include "store/UdmReg.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
-#include <QThread>
-#include <chrono>
 #include <filesystem>
 #include <limits>
 
 #include "base/FolderFile.h"
+#include "base/WorkFolder.h"
 #include "base/OfficeBusy.h"
+#include "store/HeldRequest.h"
 #include "store/SchemaUpgrade.h"
 #include "store/UReindex.h"
 #include "store/dbf/DbfError.h"
@@ -20,42 +19,17 @@
 namespace orq::store {
 namespace {
 
-// How long the table check waits for a table another program holds exclusively for a moment
-// (a number being drawn, a pack at another workstation's close).
-constexpr auto kHeldTablePatience = std::chrono::seconds(3);
-
-// Opens the table shared and closes it again. A table still held exclusively by another
-// program after the wait is sound, not damaged: dbf::TableInUse propagates, and nobody may
+// Opens the table shared and closes it again, waiting a moment for a table another program
+// holds exclusively (a number being drawn, a pack at another workstation's close). A table
+// still held after the wait is sound, not damaged: dbf::TableInUse propagates, and nobody may
 // copy a backup over the index the other program is working on.
-void openAndClose(const std::filesystem::path& path) {
-  const auto deadline = std::chrono::steady_clock::now() + kHeldTablePatience;
-  for (;;) {
-    try {
-      dbf::Table table(path, dbf::OpenMode::Shared);
-      return;
-    } catch (const dbf::TableInUse&) {
-      if (std::chrono::steady_clock::now() >= deadline) throw;
-      QThread::msleep(20);
-    }
-  }
-}
+void openAndClose(const std::filesystem::path& path) { dbf::Table::openWaiting(path, dbf::OpenMode::Shared); }
 
 // The tables in the order the data module declares them, with the sequence table first.
 std::vector<std::pair<QString, QString>> checkOrder(Tdm& dm) {
   std::vector<std::pair<QString, QString>> order = {{"sec", Tdm::kSequenceTable}};
   for (DbfDataSet* t : dm.tables()) order.emplace_back(t->name(), t->tableName());
   return order;
-}
-
-// Working files a cut-short run may have left: scanned pages, a request's package, the
-// documentation being edited and the viewers' numbered copies of a request's images (2.tif).
-void removeLeftoverWorkingFiles(const std::filesystem::path& folder) {
-  for (const char* leftover : {"out.tif", "out.bmp", "ped.dat", "conf.dat", "docu.tif"})
-    std::filesystem::remove(folderFile(folder, leftover));
-  static const QRegularExpression numberedCopy("^[0-9]+\\.tif$", QRegularExpression::CaseInsensitiveOption);
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (numberedCopy.match(QString::fromStdString(entry.path().filename().string())).hasMatch())
-      std::filesystem::remove(entry.path());
 }
 
 }  // namespace
@@ -78,7 +52,9 @@ void Tdm::requestTerminate() {
 bool Tdm::dmCreate() {
   try {
     ReceptionIdle = true;
-    removeLeftoverWorkingFiles(folder_);
+    // What a cut-short run of this workstation left (scanned pages, a package, images of an
+    // edit): never another workstation's.
+    removeOwnWorkFolders(folder_);
     CheckTables();
     upgradeSchema(folder_, prompter_);
     packAtStart("ped.dbf", "ped");
@@ -229,6 +205,7 @@ void Tdm::ReceiveIfIdle() {
     receiving_ = false;
     ReceptionIdle = true;
   });
+  const ShownRequests shown(*this);
   if (hooks_.receiveAnswers) hooks_.receiveAnswers();
 }
 
@@ -249,6 +226,24 @@ void Tdm::TimerTick() {
     return;
   }
   ReceiveIfIdle();
+}
+
+void Tdm::recordRefused(DataSet& table, const RecordRefused& refusal) {
+  if (ProgramSaving) throw refusal;
+  const bool request = &table == ped.get() || &table == pedp.get();
+  const QString what = request ? "El pedido " + table["C_PED"].asString() : QString("El registro");
+  switch (refusal.reason()) {
+    case RecordRefused::Reason::InUse:
+      prompter_.warn(what + " está siendo modificado en otra estación (" + refusal.holder() + "). Intente más tarde.");
+      break;
+    case RecordRefused::Reason::Gone:
+      prompter_.warn(what + " fue eliminado en otra estación.\rNo se guardaron los cambios.");
+      break;
+    case RecordRefused::Reason::Changed:
+      prompter_.warn(what + " fue modificado en otra estación mientras se editaba.\rNo se guardaron los cambios: "
+                        "cancele la edición y vuelva a editarlo.");
+      break;
+  }
 }
 
 void Tdm::SaveByProgram(DataSet& requests, const std::function<void()>& change) {

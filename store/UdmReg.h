@@ -120,6 +120,10 @@ class Tdm : public QObject {
   void declareTables();
   void runDeferredReception();
   void requestStateChanged(const DataSet& requests);
+  // Tells the clerk why an edit, save or deletion of a record was refused (another
+  // workstation holds it, or it changed meanwhile). The program's own saves get the refusal
+  // back instead, for the operation to report in its own way.
+  void recordRefused(DataSet& table, const RecordRefused& refusal);
 
   std::filesystem::path folder_;
   Prompter& prompter_;

@@ -1,12 +1,18 @@
 // Opening a table, reading and writing records, and looking records up by index.
 #include "store/dbf/Table.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 #include "base/FolderFile.h"
 #include "store/dbf/DbfError.h"
 #include "store/dbf/FieldCodec.h"
+#include "store/dbf/LockHolders.h"
+#include "store/dbf/RecordLocked.h"
+#include "store/dbf/TableInUse.h"
 #include "store/dbf/TableLock.h"
 #include "store/dbf/TableWrite.h"
 
@@ -15,6 +21,8 @@ namespace {
 
 constexpr char kEndOfFile = 0x1A;
 constexpr size_t kScanChunk = 256 * 1024;
+// How long a change waits for a record that another handle holds only for its own change.
+constexpr auto kRecordPatience = std::chrono::seconds(2);
 
 KeyType keyTypeOf(const FieldDef& field) {
   switch (field.type) {
@@ -122,14 +130,9 @@ void Table::create(const std::filesystem::path& dbfPath, const TableDesign& desi
   if (!tags.empty()) MdxFile::create(companionFile(dbfPath, ".MDX"), baseName(dbfPath), tags);
 }
 
-Table::Table(const std::filesystem::path& path, OpenMode mode) : mode_(mode) {
+Table::Table(const std::filesystem::path& path, OpenMode mode, Upkeep upkeep) : mode_(mode), upkeep_(upkeep) {
   const auto resolved = folderFile(path);
-  try {
-    dbf_ = RawFile(resolved, RawFile::Access::ReadWrite);
-  } catch (const DbfError&) {
-    dbf_ = RawFile(resolved, RawFile::Access::ReadOnly);
-  }
-  TableLock::holdOpen(dbf_, mode == OpenMode::Exclusive);
+  openCurrentFile(resolved);
   std::optional<LockScope> lock;
   lock.emplace(*this, TableLock::Kind::Read);
   const uint64_t size = dbf_.size();
@@ -138,7 +141,36 @@ Table::Table(const std::filesystem::path& path, OpenMode mode) : mode_(mode) {
   header_ = parseDbfHeader(resolved, bytes, size);
   openCompanions();
   lock.reset();
-  if (header_.transactionOpen) recover();
+  if (header_.transactionOpen && upkeep_ == Upkeep::Repair) recover();
+}
+
+void Table::openCurrentFile(const std::filesystem::path& resolved) {
+  for (int attempt = 0;; ++attempt) {
+    try {
+      dbf_ = RawFile(resolved, RawFile::Access::ReadWrite);
+    } catch (const DbfError&) {
+      dbf_ = RawFile(resolved, RawFile::Access::ReadOnly);
+    }
+    TableLock::holdOpen(dbf_, mode_ == OpenMode::Exclusive);
+    struct stat opened {}, atPath {};
+    if (::fstat(dbf_.fd(), &opened) != 0 || ::stat(resolved.c_str(), &atPath) != 0 ||
+        (opened.st_dev == atPath.st_dev && opened.st_ino == atPath.st_ino))
+      return;
+    if (attempt == 100) throw TableInUse(resolved, "la tabla se reemplaza continuamente; intente nuevamente");
+  }
+}
+
+std::unique_ptr<Table> Table::openWaiting(const std::filesystem::path& path, OpenMode mode,
+                                          std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    try {
+      return std::make_unique<Table>(path, mode);
+    } catch (const TableInUse&) {
+      if (std::chrono::steady_clock::now() >= deadline) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
 }
 
 Table::~Table() = default;
@@ -212,9 +244,24 @@ void Table::refresh() {
   header_ = std::move(fresh);
 }
 
-uint32_t Table::recordCount() {
-  LockScope lock(*this, TableLock::Kind::Read);
+void Table::lockForReading(std::optional<LockScope>& lock) {
+  lock.emplace(*this, TableLock::Kind::Read);
   refresh();
+  if (!header_.transactionOpen || mode_ != OpenMode::Shared || upkeep_ != Upkeep::Repair || lockDepth_ > 1) return;
+  // Under the read lock nobody is writing: the open change is a dead writer's.
+  lock.reset();
+  try {
+    TableWrite repair(*this);  // its start repairs the table
+  } catch (const DbfError&) {
+    // A table this handle cannot write (read-only files) is read as it stands.
+  }
+  lock.emplace(*this, TableLock::Kind::Read);
+  refresh();
+}
+
+uint32_t Table::recordCount() {
+  std::optional<LockScope> lock;
+  lockForReading(lock);
   return header_.recordCount;
 }
 
@@ -240,15 +287,15 @@ Value Table::decode(size_t field, std::string_view raw) const {
 }
 
 Record Table::read(uint32_t recno) {
-  LockScope lock(*this, TableLock::Kind::Read);
-  refresh();
+  std::optional<LockScope> lock;
+  lockForReading(lock);
   const std::string bytes = readRaw(recno);
   return RecordView(*this, bytes).record();
 }
 
 void Table::scan(const std::function<bool(uint32_t, const RecordView&)>& visit) {
-  LockScope lock(*this, TableLock::Kind::Read);
-  refresh();
+  std::optional<LockScope> lock;
+  lockForReading(lock);
   const size_t perChunk = std::max<size_t>(1, kScanChunk / header_.recordLength);
   std::string chunk;
   for (uint32_t first = 1; first <= header_.recordCount; first += uint32_t(perChunk)) {
@@ -289,11 +336,12 @@ std::string Table::encodeRecord(const std::vector<Value>& values, const std::str
 }
 
 // Writes the memo columns of a record being stored; `oldBytes` gives the blocks to reuse.
+// Columns marked in `kept` keep the pointer they have in `bytes`.
 static void storeMemos(MemoFile* memo, const DbfHeader& header, const std::vector<Value>& values,
-                       const std::string* oldBytes, std::string& bytes) {
+                       const std::string* oldBytes, std::string& bytes, const std::vector<bool>& kept = {}) {
   for (size_t i = 0; i < values.size(); ++i) {
     const FieldDef& f = header.fields[i];
-    if (!isMemoType(f.type)) continue;
+    if (!isMemoType(f.type) || (i < kept.size() && kept[i])) continue;
     const uint32_t oldBlock = oldBytes ? memoBlock(std::string_view(*oldBytes).substr(f.offset, f.length)) : 0;
     const auto* blob = std::get_if<Blob>(&values[i]);
     const uint32_t block = blob ? memo->write(blob->bytes, oldBlock) : 0;
@@ -321,12 +369,47 @@ uint32_t Table::append(const std::vector<Value>& values) {
   return recno;
 }
 
-void Table::update(uint32_t recno, const std::vector<Value>& values) {
+class Table::ChangeOfRecord {
+ public:
+  ChangeOfRecord(Table& table, uint32_t recno) : table_(table), recno_(recno) {
+    if (table.holdsRecord(recno) || table.mode_ == OpenMode::Exclusive) return;
+    const auto deadline = std::chrono::steady_clock::now() + kRecordPatience;
+    while (!TableLock::tryHoldRecord(table.dbf_, recno)) {
+      if (std::chrono::steady_clock::now() >= deadline)
+        throw RecordLocked(table.path(), recno, LockHolders(table.path()).holder(recno));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    taken_ = true;
+  }
+  ~ChangeOfRecord() {
+    if (taken_) TableLock::releaseRecord(table_.dbf_, recno_);
+  }
+  ChangeOfRecord(const ChangeOfRecord&) = delete;
+  ChangeOfRecord& operator=(const ChangeOfRecord&) = delete;
+
+ private:
+  Table& table_;
+  uint32_t recno_;
+  bool taken_ = false;
+};
+
+void Table::update(uint32_t recno, const std::vector<Value>& values, const Expectation& expect) {
+  ChangeOfRecord record(*this, recno);
   TableWrite change(*this);
   const std::string old = readRaw(recno);
   std::string bytes = encodeRecord(values, &old);
+  const Record stored = RecordView(*this, old).record();
+  if (expect) expect(recno, stored);
+  // A memo that did not change keeps its block untouched.
+  std::vector<bool> kept(values.size(), false);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const FieldDef& f = header_.fields[i];
+    if (!isMemoType(f.type) || values[i] != stored.values[i]) continue;
+    kept[i] = true;
+    bytes.replace(f.offset, f.length, old.substr(f.offset, f.length));
+  }
   change.begin();
-  storeMemos(memo_.get(), header_, values, &old, bytes);
+  storeMemos(memo_.get(), header_, values, &old, bytes, kept);
   dbf_.write(header_.recordOffset(recno), bytes);
   const bool live = old[0] != '*';
   for (size_t t = 0; live && mdx_ && t < tagFields_.size(); ++t) {
@@ -339,6 +422,7 @@ void Table::update(uint32_t recno, const std::vector<Value>& values) {
 }
 
 void Table::setDeleted(uint32_t recno, bool deleted) {
+  ChangeOfRecord record(*this, recno);
   TableWrite change(*this);
   const std::string old = readRaw(recno);
   if ((old[0] == '*') == deleted) return;
@@ -349,6 +433,26 @@ void Table::setDeleted(uint32_t recno, bool deleted) {
     else mdx_->insert(t, keyOf(t, old), recno);
   }
   change.commit();
+}
+
+// ---- record locks ----
+
+void Table::lockRecord(uint32_t recno) {
+  if (mode_ == OpenMode::Exclusive) return;
+  if (auto held = heldRecords_.find(recno); held != heldRecords_.end()) {
+    ++held->second;
+    return;
+  }
+  if (!TableLock::tryHoldRecord(dbf_, recno)) throw RecordLocked(path(), recno, LockHolders(path()).holder(recno));
+  heldRecords_[recno] = 1;
+  LockHolders(path()).claim(recno);
+}
+
+void Table::unlockRecord(uint32_t recno) {
+  const auto held = heldRecords_.find(recno);
+  if (held == heldRecords_.end() || --held->second > 0) return;
+  heldRecords_.erase(held);
+  TableLock::releaseRecord(dbf_, recno);
 }
 
 // ---- index look-ups ----
@@ -367,8 +471,8 @@ static size_t requireTag(const MdxFile* mdx, const std::filesystem::path& path, 
 }
 
 std::vector<uint32_t> Table::seek(std::string_view tag, const Value& key) {
-  LockScope lock(*this, TableLock::Kind::Read);
-  refresh();
+  std::optional<LockScope> lock;
+  lockForReading(lock);
   const size_t t = requireTag(mdx_.get(), path(), tag);
   const FieldDef& f = header_.fields[tagFields_[t]];
   std::string raw;
@@ -382,8 +486,8 @@ std::vector<uint32_t> Table::seek(std::string_view tag, const Value& key) {
 }
 
 std::vector<uint32_t> Table::indexOrder(std::string_view tag) {
-  LockScope lock(*this, TableLock::Kind::Read);
-  refresh();
+  std::optional<LockScope> lock;
+  lockForReading(lock);
   const size_t t = requireTag(mdx_.get(), path(), tag);
   std::vector<uint32_t> order;
   mdx_->scan(t, {}, [&](std::string_view, uint32_t recno) {

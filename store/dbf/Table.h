@@ -10,11 +10,13 @@
 // next opener trims the partial record and regenerates the index.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,10 @@
 namespace orq::dbf {
 
 enum class OpenMode { Shared, Exclusive };
+
+// What an opening does with a change a dead writer left unfinished: repair it (the engine's
+// way), or leave every file as it is so that a check can report it.
+enum class Upkeep { Repair, ReportOnly };
 
 // A production index tag on one column.
 struct IndexTag {
@@ -71,8 +77,13 @@ class Table {
   // Refuses a name that already exists in any case.
   static void create(const std::filesystem::path& dbfPath, const TableDesign& design);
 
-  // `path` is matched case-insensitively in its folder.
-  Table(const std::filesystem::path& path, OpenMode mode);
+  // `path` is matched case-insensitively in its folder. Throws TableInUse when another
+  // handle holds the table in a way this opening cannot share.
+  Table(const std::filesystem::path& path, OpenMode mode, Upkeep upkeep = Upkeep::Repair);
+  // The same, waiting up to `patience` while the table is held (a number being drawn, a pack
+  // at another workstation) before TableInUse is thrown.
+  static std::unique_ptr<Table> openWaiting(const std::filesystem::path& path, OpenMode mode,
+                                            std::chrono::milliseconds patience = std::chrono::seconds(3));
   ~Table();
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
@@ -90,8 +101,21 @@ class Table {
   void scan(const std::function<bool(uint32_t recno, const RecordView&)>& visit);
 
   uint32_t append(const std::vector<Value>& values);
-  void update(uint32_t recno, const std::vector<Value>& values);
+  // Replaces a record. `expect`, when given, sees the record as it is on disk under the write
+  // lock before anything is written and may refuse the change by throwing (a record another
+  // handle deleted or changed). Memo columns whose value is the stored one are not rewritten.
+  // A record that another handle holds locked is refused with RecordLocked after a moment.
+  using Expectation = std::function<void(uint32_t recno, const Record& stored)>;
+  void update(uint32_t recno, const std::vector<Value>& values, const Expectation& expect = {});
   void setDeleted(uint32_t recno, bool deleted);
+
+  // Record locks of this handle: a record being edited stays locked against every other
+  // handle, of this process or another, until it is unlocked or the table closes.
+  // lockRecord takes it at once or throws RecordLocked naming the holder. Locks nest: an
+  // operation's lock and an edit inside it are released by one unlock each.
+  void lockRecord(uint32_t recno);
+  void unlockRecord(uint32_t recno);
+  bool holdsRecord(uint32_t recno) const { return heldRecords_.count(recno) != 0; }
 
   bool hasIndex() const { return mdx_ != nullptr; }
   std::vector<IndexTag> tags() const;
@@ -137,10 +161,18 @@ class Table {
  private:
   friend class TableWrite;
   std::string encodeRecord(const std::vector<Value>& values, const std::string* oldBytes);
+  // Holds the record's lock for one change when this handle does not hold it already.
+  class ChangeOfRecord;
   std::string readRaw(uint32_t recno) const;
   void requireRecno(uint32_t recno) const;
   void requireExclusive(const char* what) const;
   void refresh();
+  // Takes the read lock on the table as its last finished change left it: a change that a
+  // dead writer left open is repaired first, under the write lock.
+  void lockForReading(std::optional<LockScope>& lock);
+  // Opens the file at the path and takes its open lock, again when a pack or restructure put
+  // a new file at the path meanwhile (the handle would otherwise keep the old, unlinked one).
+  void openCurrentFile(const std::filesystem::path& resolved);
   // `entries`: the index entries of the data as it stands, when the caller already has them
   // (otherwise they are read from the data).
   void recover(std::vector<std::vector<KeyEntry>>* entries = nullptr);
@@ -153,11 +185,13 @@ class Table {
                    std::vector<std::vector<KeyEntry>>* keptEntries = nullptr);
 
   OpenMode mode_;
+  Upkeep upkeep_;
   RawFile dbf_;
   DbfHeader header_;
   std::unique_ptr<MemoFile> memo_;
   std::unique_ptr<MdxFile> mdx_;
   std::vector<size_t> tagFields_;  // column of each index tag
+  std::map<uint32_t, int> heldRecords_;  // record → how many times this handle locked it
   std::optional<TableLock> lock_;
   int lockDepth_ = 0;
   TableLock::Kind lockKind_ = TableLock::Kind::Read;

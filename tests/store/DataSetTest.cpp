@@ -176,6 +176,85 @@ TEST_F(DataSetTest, EngineRefusalsReachTheCallerAndLeaveTheRecordInEdit) {
   EXPECT_EQ(keys(ds), (std::vector<int>{10, 20, 30}));
 }
 
+// Two data sets on one table stand for two workstations: each has its own handle, and a
+// record lock of one holds against the other as against another process.
+TEST_F(DataSetTest, AnEditHoldsItsRecordAgainstEveryOtherWriterUntilSaveOrCancel) {
+  DbfDataSet a("ped", folder_.path(), "ped.dbf"), b("ped", folder_.path(), "ped.dbf");
+  for (DbfDataSet* ds : {&a, &b}) {
+    ds->setIndexName("C_PED");
+    ds->open();
+  }
+  a.edit();
+  std::vector<QString> told;
+  b.events.onRecordRefused = [&](DataSet&, const RecordRefused& refusal) { told.push_back(refusal.holder()); };
+  EXPECT_THROW(b.edit(), Abort);
+  EXPECT_EQ(b.state(), DataSetState::Browse);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_FALSE(told.front().isEmpty());
+  EXPECT_THROW(b.remove(), Abort);
+  b.next();
+  b.edit();  // another record is free
+  b.cancel();
+  b.first();
+
+  for (const bool save : {true, false}) {
+    if (a.state() == DataSetState::Browse) a.edit();
+    a["X_APE1"].setValue("A");
+    save ? a.post() : a.cancel();
+    b.edit();  // free again
+    b.cancel();
+  }
+  b.events.onRecordRefused = {};
+  b.edit();
+  EXPECT_THROW(a.edit(), RecordRefused) << "without a handler the refusal reaches the caller";
+}
+
+TEST_F(DataSetTest, AnEditStartsFromTheRecordAsItIsNowAndASaveKeepsTheOthersWork) {
+  DbfDataSet a("ped", folder_.path(), "ped.dbf"), b("ped", folder_.path(), "ped.dbf");
+  for (DbfDataSet* ds : {&a, &b}) {
+    ds->setIndexName("C_PED");
+    ds->open();
+  }
+  b.edit();
+  b["M_ENVIADO"].setValue(true);  // another workstation sends request 10
+  b.post();
+  ASSERT_FALSE(a["M_ENVIADO"].asBoolean()) << "a's buffer is stale until its edit";
+  bool sentWhenChecked = false;
+  a.events.beforeEdit = [&](DataSet& ds) { sentWhenChecked = ds["M_ENVIADO"].asBoolean(); };
+  a.edit();
+  EXPECT_TRUE(sentWhenChecked) << "the rules must see the record as it is";
+  a["X_APE1"].setValue("CORREGIDO");
+  a.post();
+  dbf::Table table(folder_ / "PED.DBF", dbf::OpenMode::Shared);
+  const auto record = table.read(2);  // request 10
+  EXPECT_EQ(record.values[1], dbf::Value(std::string("CORREGIDO")));
+  EXPECT_EQ(record.values[4], dbf::Value(true));
+}
+
+TEST_F(DataSetTest, ASaveOntoARecordGoneOrChangedOutsideTheLockIsRefusedKeepingTheClerksData) {
+  DbfDataSet a("ped", folder_.path(), "ped.dbf"), b("ped", folder_.path(), "ped.dbf");
+  for (DbfDataSet* ds : {&a, &b}) {
+    ds->setIndexName("C_PED");
+    ds->open();
+  }
+  std::vector<RecordRefused::Reason> reasons;
+  a.events.onRecordRefused = [&](DataSet&, const RecordRefused& refusal) { reasons.push_back(refusal.reason()); };
+  b.remove();  // request 10 deleted at another workstation
+  EXPECT_THROW(a.edit(), Abort);
+  EXPECT_EQ(a.state(), DataSetState::Browse);
+
+  a.next();  // request 20
+  a.edit();
+  a["X_APE1"].setValue("TECLEADO");
+  test::writeForeignCell(folder_ / "PED.DBF", 3, "X_APE1", "OTRO PROGRAMA  ");  // a writer that takes no lock
+  EXPECT_THROW(a.post(), Abort);
+  EXPECT_EQ(a.state(), DataSetState::Edit);
+  EXPECT_EQ(a["X_APE1"].asString(), "TECLEADO");
+  EXPECT_EQ(reasons, (std::vector{RecordRefused::Reason::Gone, RecordRefused::Reason::Changed}));
+  a.cancel();
+  EXPECT_EQ(a["X_APE1"].asString(), "OTRO PROGRAMA");
+}
+
 TEST_F(DataSetTest, LookupAndCalculatedFieldsFollowTheRecord) {
   DbfDataSet org("org", folder_.path(), "org.dbf");
   org.setIndexName("C_ORG");

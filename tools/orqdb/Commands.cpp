@@ -106,7 +106,8 @@ int checkCommand(const Args& args) {
   for (const auto& file : tablesOf(args[0])) {
     std::vector<std::string> problems;
     try {
-      problems = Table(file, OpenMode::Shared).check();
+      // Opened to report only: a change a dead writer left open is found, not repaired.
+      problems = Table(file, OpenMode::Shared, dbf::Upkeep::ReportOnly).check();
     } catch (const dbf::DbfError& e) {
       problems.push_back(e.what());
     }
@@ -114,6 +115,18 @@ int checkCommand(const Args& args) {
     healthy = healthy && problems.empty();
   }
   return healthy ? 0 : 1;
+}
+
+int repairCommand(const Args& args) {
+  expectArgs(args, 1, 1, "orqdb repair DIR|FILE");
+  for (const auto& file : tablesOf(args[0])) {
+    const bool interrupted = Table(file, OpenMode::Shared, dbf::Upkeep::ReportOnly).header().transactionOpen;
+    const auto table = Table::openWaiting(file, OpenMode::Shared);  // repairs an interrupted change
+    const std::string name = table->path().filename().string();
+    if (interrupted) std::cout << name << ": interrupted change repaired\n";
+    if (table->reindex()) std::cout << name << ": index regenerated\n";
+  }
+  return 0;
 }
 
 int reindexCommand(const Args& args) {
@@ -145,6 +158,7 @@ int setCommand(const Args& args) {
   if (args.size() < 3) throw UsageError{"orqdb set FILE RECNO FIELD=VALUE..."};
   Table table(args[0], OpenMode::Shared);
   const uint32_t recno = parseRecno(args[1]);
+  table.lockRecord(recno);  // refused while a workstation edits the record
   std::vector<Value> values = table.read(recno).values;
   assign(table, args, 2, values);
   table.update(recno, values);

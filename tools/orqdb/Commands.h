@@ -14,6 +14,7 @@ int schemaCommand(const Args& args);
 int dumpCommand(const Args& args);
 int checkCommand(const Args& args);
 int reindexCommand(const Args& args);
+int repairCommand(const Args& args);
 int packCommand(const Args& args);
 int putCommand(const Args& args);
 int setCommand(const Args& args);

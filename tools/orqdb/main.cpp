@@ -13,7 +13,8 @@ constexpr const char* kUsage =
     "                                   --legacy: as an older version left it\n"
     "  schema FILE                      one line per column: NAME TYPE LENGTH DECIMALS\n"
     "  dump FILE [--deleted]            records as CSV\n"
-    "  check DIR|FILE                   report damage; exit 1 when there is any\n"
+    "  check DIR|FILE                   report damage, changing nothing; exit 1 when there is any\n"
+    "  repair DIR|FILE                  repair what check reports: interrupted changes, indexes\n"
     "  reindex DIR|FILE                 regenerate production indexes\n"
     "  pack FILE                        remove deleted records\n"
     "  put FILE FIELD=VALUE...          append a record\n"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   const std::map<std::string, int (*)(const Args&)> commands = {
       {"install", installCommand}, {"schema", schemaCommand}, {"dump", dumpCommand},
       {"check", checkCommand},     {"reindex", reindexCommand}, {"pack", packCommand},
+      {"repair", repairCommand},
       {"put", putCommand},         {"set", setCommand},         {"delete", deleteCommand},
       {"sql", sqlCommand},         {"start", startCommand},     {"verificar", verifyCommand},
       {"send", sendCommand},       {"receive", receiveCommand},
