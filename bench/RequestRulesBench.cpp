@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "base/WorkFolder.h"
 #include "bench/Measure.h"
 #include "bench/OfficeData.h"
 #include "imaging/checks/ImageRules.h"
@@ -88,8 +89,9 @@ std::vector<Step> measure(const std::filesystem::path& folder, uint32_t requests
   ped.post();
   for (int i = 0; i < kHandOvers; ++i) {
     ped.edit();  // deletes the working files, as the window's scan would find them
-    std::filesystem::copy_file(file("card.tif"), file("edit.tif"));
-    std::filesystem::copy_file(file("letter.tif"), file("docu.tif"));
+    const auto pending = orq::workFolder(folder, requests::kOfficialWorkArea);  // the window's work area
+    std::filesystem::copy_file(file("card.tif"), pending / requests::kEditCard);
+    std::filesystem::copy_file(file("letter.tif"), pending / requests::kEditDocuments);
     took += seconds([&] {
       dm.PostPermitted = true;
       ped.post();

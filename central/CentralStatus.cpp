@@ -7,9 +7,12 @@
 #include "base/Clock.h"
 #include "base/Cp1252.h"
 #include "base/FolderFile.h"
+#include "base/WorkFolder.h"
+#include "exchange/AnswerFiles.h"
 #include "exchange/AnsweredRequest.h"
 #include "exchange/Moments.h"
 #include "exchange/StateList.h"
+#include "store/HeldRequest.h"
 #include "exchange/web/OfficeProxy.h"
 #include "exchange/web/WebSite.h"
 
@@ -145,7 +148,8 @@ bool CentralStatus::CertificadosViaWeb() {
 }
 
 bool CentralStatus::EstadoViaMail(exchange::TSMime& transport) {
-  const std::filesystem::path file = folderFile(dm_.folder(), "GetEstado.DAT");
+  // Made in this process's own work folder: two workstations asking at once never mix theirs.
+  const std::filesystem::path file = workFolder(dm_.folder()) / "GetEstado.DAT";
   std::error_code ignored;
   std::filesystem::remove(file, ignored);
   {
@@ -156,7 +160,7 @@ bool CentralStatus::EstadoViaMail(exchange::TSMime& transport) {
     }
     out.write(QString("[DATA]\r\nc_reg=%1\r\nc_regp=%2\r\n").arg(setting("c_reg")).arg(setting("c_regp")).toLatin1());
   }
-  const bool sent = transport.Send(dm_.GetAmb("x_toreg"), "GETESTADO", {QString::fromStdString(file.filename().string())}, "");
+  const bool sent = transport.Send(dm_.GetAmb("x_toreg"), "GETESTADO", {QString::fromStdString(file.string())}, "");
   std::filesystem::remove(file, ignored);
   if (sent) dm_.prompter().message("Se ha efectuado la petición de estado exitosamente");
   return sent;
@@ -188,6 +192,10 @@ void CentralStatus::move(store::DataSet& requests, const QString& kind, int numb
       if (isNumber && file > 0) requests["N_EXPE"].setValue(file);
       if (!result.isNull()) requests["C_RES"].setValue(result);
     });
+  } catch (const store::RecordRefused& refusal) {
+    if (out_.journal)
+      out_.journal(exchange::MomentText() + "  " + kind + " " + QString::number(number) + ": no se aplicó el estado " +
+                   state + " porque " + QString::fromStdString(refusal.what()));
   } catch (...) {  // a refused save leaves the request as it was
   }
 }
@@ -197,6 +205,7 @@ void CentralStatus::OfficialList(const QString& text) { stateList(Kind::Official
 void CentralStatus::PersonalList(const QString& text) { stateList(Kind::Personal, text); }
 
 void CentralStatus::stateList(Kind kind, const QString& text) {
+  const store::ShownRequests shown(dm_);
   const bool official = kind == Kind::Official;
   const exchange::StateList list = exchange::ParseStateList(text);
   const QList<int> widths{10, 30, 10};
@@ -220,6 +229,7 @@ void CentralStatus::stateList(Kind kind, const QString& text) {
 }
 
 void CentralStatus::PersonalResults(const QString& text) {
+  const store::ShownRequests shown(dm_);
   const QList<int> widths{10, 30, 10, 20};
   QStringList lines;
   if (openListing(lines, title("Resultado de pedidos personales en ORQ Central al "), text,
@@ -254,7 +264,7 @@ bool CentralStatus::procesar_estado(const std::function<void()>& showWindow, con
 
 bool CentralStatus::answerFile(const QString& name, void (CentralStatus::*list)(const QString&),
                                const std::function<void()>& showWindow) {
-  const std::filesystem::path path = folderFile(dm_.folder(), name.toStdString());
+  const std::filesystem::path path = folderFile(exchange::AnswerFolder(dm_.folder()), name.toStdString());
   if (!std::filesystem::exists(path)) return false;
   BusyCursor busy;
   QFile file(QString::fromStdString(path.string()));

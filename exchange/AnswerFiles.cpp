@@ -3,9 +3,14 @@
 #include <fstream>
 
 #include "base/FolderFile.h"
+#include "base/WorkFolder.h"
 #include "exchange/AttachmentName.h"
 
 namespace orq::exchange {
+
+std::filesystem::path AnswerFolder(const std::filesystem::path& programFolder) {
+  return workFolder(programFolder, "recepcion");
+}
 namespace {
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {

@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "base/FolderFile.h"
+#include "exchange/AnswerFiles.h"
 #include "exchange/AnsweredRequest.h"
 #include "exchange/DataFile.h"
 #include "exchange/Moments.h"
@@ -32,7 +33,7 @@ void setText(DataSet& requests, const char* field, const QString& value) {
 AnswerProcessing::AnswerProcessing(store::Tdm& dm, AnswerHooks hooks) : dm_(dm), hooks_(std::move(hooks)) {}
 
 std::filesystem::path AnswerProcessing::file(const char* name) const {
-  return folderFile(dm_.folder(), (filePrefix_ + name).toStdString());
+  return folderFile(AnswerFolder(dm_.folder()), (filePrefix_ + name).toStdString());
 }
 
 bool AnswerProcessing::exists(const char* name) const { return std::filesystem::is_regular_file(file(name)); }
@@ -76,6 +77,12 @@ bool AnswerProcessing::apply(DataSet& requests, const std::function<void()>& cha
   }
   try {
     dm_.SaveByProgram(requests, change);
+  } catch (const store::RecordRefused& refusal) {
+    // Another workstation edits the request: the answer stays on the server for the next run.
+    if (!staged.empty()) std::filesystem::remove(staged);
+    journal("  Pedido " + requests["C_PED"].asString() + ": la contestación no se aplicó porque " +
+            QString::fromStdString(refusal.what()) + "; se aplicará en la próxima recepción");
+    return false;
   } catch (...) {
     if (!staged.empty()) std::filesystem::remove(staged);
     return false;

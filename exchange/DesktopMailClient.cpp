@@ -122,14 +122,14 @@ bool DesktopMailClient::applyAnswer(FetchAhead& fetching, const ImapMailbox::Sum
   const auto removeFiles = [&] {
     std::error_code ignored;
     for (const char* name : kAnswerFileNames)
-      for (const std::filesystem::path& path : FolderListing(dm_.folder()).matches((prefix + name).toStdString()))
+      for (const std::filesystem::path& path : FolderListing(AnswerFolder(dm_.folder())).matches((prefix + name).toStdString()))
         std::filesystem::remove(path, ignored);
   };
   removeFiles();
   const auto removed = qScopeGuard(removeFiles);
   answers_.setFilePrefix(prefix);
   try {
-    const QStringList skipped = WriteAnswerFiles(AttachedParts(mime::parseMessage(raw)), dm_.folder(), prefix);
+    const QStringList skipped = WriteAnswerFiles(AttachedParts(mime::parseMessage(raw)), AnswerFolder(dm_.folder()), prefix);
     for (const QString& name : skipped)
       journal("Mensaje \"" + item.subject + "\": el adjunto \"" + name + "\" no es un archivo de contestación y no se guardó");
   } catch (const std::exception& e) {

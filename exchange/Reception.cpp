@@ -2,6 +2,7 @@
 
 #include "base/BusyCursor.h"
 #include "base/FolderFile.h"
+#include "exchange/AnswerFiles.h"
 #include "exchange/AttachmentName.h"
 #include "exchange/Moments.h"
 
@@ -99,7 +100,7 @@ int Reception::RecibirMsgIndyToOrq(int number, QString& error) {
   error.clear();
   if (!CheckMailConfig()) return -1;
   THeaderMsg header;
-  const QString folder = QString::fromStdString(dm_.folder().string());
+  const QString folder = QString::fromStdString(AnswerFolder(dm_.folder()).string());
   const auto step = [&](const QString& done) {
     log(QString("%1 - From: %2 - Tema: %3 - MailIndex: %4 - %5 - MsgId: %6")
             .arg(MomentText(), header.From, header.Subject, QString::number(number), done, header.MsgId));

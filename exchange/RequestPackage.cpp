@@ -3,23 +3,24 @@
 #include <QFile>
 
 #include "base/FolderFile.h"
+#include "base/WorkFolder.h"
 #include "exchange/PackageFile.h"
 #include "imaging/checks/ImageRules.h"
 #include "store/HeldRequest.h"
+#include "store/RecordHold.h"
 
 namespace orq::exchange {
 namespace {
 
 using store::DataSet;
 
+// The package's files, made in a work folder of this process's own (see base/WorkFolder):
+// two workstations sending at once never mix their packages.
 constexpr const char* kPackage = "ped.dat";
 constexpr const char* kCard = "huella.tif";
 constexpr const char* kPrints = "huella.zip";
-// The documentation travels as docu.tif, but its copy is made in a folder of the package's
-// own: docu.tif in the program folder is the documentation window's working file (pages
-// scanned and not saved yet), which a send of any request must leave alone.
-constexpr const char* kPackageFolder = "envio";
-constexpr const char* kDocuments = "envio/docu.tif";
+constexpr const char* kDocuments = "docu.tif";
+constexpr const char* kPackageArea = "envio";
 
 const QString kNotSent = "No se pudo enviar el pedido";
 const QString kAlreadySent = "Este pedido ya fue enviado\r¿Está seguro que desea volver a enviarlo?";
@@ -48,30 +49,34 @@ bool RequestPackage::exists(const QString& name) const {
   return !name.isEmpty() && std::filesystem::is_regular_file(path(name));
 }
 
+std::filesystem::path RequestPackage::packaged(const char* name) const { return workFolder(dm_.folder(), kPackageArea) / name; }
+
+bool RequestPackage::isPackaged(const char* name) const { return std::filesystem::is_regular_file(packaged(name)); }
+
+QString RequestPackage::attachment(const char* name) const { return QString::fromStdString(packaged(name).string()); }
+
 void RequestPackage::copy(const QString& from, const char* to) const {
-  std::filesystem::copy_file(path(from), path(to), std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(path(from), packaged(to), std::filesystem::copy_options::overwrite_existing);
 }
 
 void RequestPackage::remove(std::initializer_list<const char*> names) const {
-  for (const char* name : names) std::filesystem::remove(path(name));
+  for (const char* name : names) std::filesystem::remove(packaged(name));
 }
 
 void RequestPackage::dropPackageFiles() const {
-  remove({kPackage, kPrints, kCard, kDocuments});
-  std::error_code keptWhileNotEmpty;
-  std::filesystem::remove(path(kPackageFolder), keptWhileNotEmpty);
+  std::error_code ignored;
+  std::filesystem::remove_all(workFolder(dm_.folder(), kPackageArea), ignored);
 }
 
 bool RequestPackage::copyDocuments(const QString& documents) const {
   remove({kDocuments});
   if (!exists(documents)) return false;
-  std::filesystem::create_directories(path(kPackageFolder));
   copy(documents, kDocuments);
   return true;
 }
 
 void RequestPackage::write(const char* name, const QByteArray& bytes) const {
-  QFile file(QString::fromStdString(path(name).string()));
+  QFile file(QString::fromStdString(packaged(name).string()));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
     throw std::runtime_error("No se pudo escribir " + std::string(name) + ": " + file.errorString().toStdString());
 }
@@ -108,10 +113,15 @@ bool RequestPackage::markSent(DataSet& requests, store::HeldRequest& held, bool 
   return true;
 }
 
+// The request is held against every other workstation from its first check to its mark, and
+// read afresh: what is checked, packed and marked is the record as it is, and nobody changes
+// it between the package and the mark.
 bool RequestPackage::enviar_pedido() {
   DataSet& ped = *dm_.ped;
   Prompter& prompter = dm_.prompter();
   if (!browsingWithNumber(ped)) return false;
+  std::optional<store::RecordHold> hold;
+  if (!store::holdUnlessEditing(ped, hold)) return false;
   store::HeldRequest held(dm_, ped);
   const QString card = dm_.RequestFileName("h"), prints = dm_.RequestFileName("z"),
                 documents = dm_.RequestFileName("d");
@@ -140,9 +150,9 @@ bool RequestPackage::enviar_pedido() {
   if (exists(prints)) copy(prints, kPrints);
   else if (exists(card)) copy(card, kCard);
   else write(kCard, ped["B_HUELLA"].value().toByteArray());
-  QStringList attachments{kPackage};
-  if (carriesPrints) attachments << (exists(kPrints) ? kPrints : kCard);
-  if (copyDocuments(documents)) attachments << kDocuments;
+  QStringList attachments{attachment(kPackage)};
+  if (carriesPrints) attachments << attachment(isPackaged(kPrints) ? kPrints : kCard);
+  if (copyDocuments(documents)) attachments << attachment(kDocuments);
   if (!send("x_toreg", dm_.GetAmb("x_msgreg"), attachments)) return refuse(kNotSent);
   return markSent(ped, held, true);
 }
@@ -151,6 +161,8 @@ bool RequestPackage::enviar_pedido_p() {
   DataSet& pedp = *dm_.pedp;
   Prompter& prompter = dm_.prompter();
   if (!browsingWithNumber(pedp)) return false;
+  std::optional<store::RecordHold> hold;
+  if (!store::holdUnlessEditing(pedp, hold)) return false;
   store::HeldRequest held(dm_, pedp);
   const QString card = dm_.RequestFileName("hp"), prints = dm_.RequestFileName("zp"),
                 documents = dm_.RequestFileName("dp");
@@ -184,8 +196,8 @@ bool RequestPackage::enviar_pedido_p() {
   remove({kPrints});
   if (exists(prints)) copy(prints, kPrints);
   const bool withDocuments = copyDocuments(documents);
-  QStringList attachments{kPackage, exists(kPrints) ? kPrints : kCard};
-  if (withDocuments) attachments << kDocuments;
+  QStringList attachments{attachment(kPackage), attachment(isPackaged(kPrints) ? kPrints : kCard)};
+  if (withDocuments) attachments << attachment(kDocuments);
   if (!send("x_toregp", dm_.GetAmb("x_msgregp"), attachments)) return refuse(kNotSent);
   return markSent(pedp, held, false);
 }
@@ -193,17 +205,19 @@ bool RequestPackage::enviar_pedido_p() {
 bool RequestPackage::enviar_correccion_p() {
   DataSet& pedp = *dm_.pedp;
   if (!browsingWithNumber(pedp)) return false;
+  std::optional<store::RecordHold> hold;
+  if (!store::holdUnlessEditing(pedp, hold)) return false;
   store::HeldRequest held(dm_, pedp);
   const DropPackageFiles drop([this] { dropPackageFiles(); });
   write(kPackage, PersonalPackage(dm_, PackageLayout::Correction, identity_()));
-  if (!send("x_toregp", "CORRECCIONP", {kPackage})) return refuse(kNotSent);
+  if (!send("x_toregp", "CORRECCIONP", {attachment(kPackage)})) return refuse(kNotSent);
   return markSent(pedp, held, false);
 }
 
 void RequestPackage::enviar_conf() {
+  const DropPackageFiles drop([this] { dropPackageFiles(); });
   write("conf.dat", ConfirmationFile());
-  send("x_toregp", dm_.GetAmb("x_msgconfp"), {"conf.dat"});
-  remove({"conf.dat"});
+  send("x_toregp", dm_.GetAmb("x_msgconfp"), {attachment("conf.dat")});
 }
 
 }  // namespace orq::exchange

@@ -1,7 +1,7 @@
 // Sending a request to the central office: the preconditions and questions of an official
 // request (enviar_pedido), of a personal request (enviar_pedido_p) and of a personal
-// correction (enviar_correccion_p), the package files (ped.dat, huella.tif or huella.zip in
-// the program folder, the documentation's docu.tif in its envio/ folder), the one call to the
+// correction (enviar_correccion_p), the package files (ped.dat, huella.tif or huella.zip, the
+// documentation's docu.tif, in this process's own work folder), the one call to the
 // transport, and the record marked sent only once the transport has accepted the message.
 // enviar_conf sends the confirmation.
 //
@@ -11,10 +11,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "base/NetworkInfo.h"
 #include "exchange/USMime.h"
 #include "store/HeldRequest.h"
+#include "store/RecordHold.h"
 #include "store/UdmReg.h"
 
 namespace orq::exchange {
@@ -35,6 +37,10 @@ class RequestPackage {
   bool refuse(const QString& text);
   bool exists(const QString& name) const;
   std::filesystem::path path(const QString& name) const;
+  // A file of the package being made, and its name as the transport takes it.
+  std::filesystem::path packaged(const char* name) const;
+  bool isPackaged(const char* name) const;
+  QString attachment(const char* name) const;
   void copy(const QString& from, const char* to) const;
   void remove(std::initializer_list<const char*> names) const;
   // The documentation file `documents`, when there is one, copied as the package's docu.tif;

@@ -24,12 +24,19 @@ bool sentAndNotRejected(Tdm& dm) {
   return (*dm.ped)["M_ENVIADO"].asBoolean() && (*dm.ped)["C_EST"].asString() != "R";
 }
 
+// What decides whether a request may be edited is the record as it is now: another workstation
+// may have sent it, or the central office answered it, since it was read.
+void rereadBeforeEdit(store::DataSet& requests, NavigatorAction action) {
+  if (action == NavigatorAction::Edit || action == NavigatorAction::Insert) requests.reread();
+}
+
 const QString kReceiving = "Advertencia: Se están recibiendo mensajes. \rVuelva a intentar en unos instantes.";
 
 }  // namespace
 
 NavigatorVerdict officialRequestAction(Tdm& dm, NavigatorAction action) {
   permitPostOnlyForSave(dm, action);
+  rereadBeforeEdit(*dm.ped, action);
   if (receivingMail(dm, action)) return refuse(dm, kReceiving);
   if (action == NavigatorAction::Edit && sentAndNotRejected(dm))
     return refuse(dm, "No se puede modificar un pedido que ya ha sido enviado");
@@ -38,6 +45,7 @@ NavigatorVerdict officialRequestAction(Tdm& dm, NavigatorAction action) {
 
 NavigatorVerdict personalRequestAction(Tdm& dm, NavigatorAction action) {
   permitPostOnlyForSave(dm, action);
+  rereadBeforeEdit(*dm.pedp, action);
   if (receivingMail(dm, action)) return refuse(dm, kReceiving);
   if (action != NavigatorAction::Edit) return NavigatorVerdict::Proceed;
   const QString state = (*dm.pedp)["C_EST"].asString();
@@ -53,6 +61,7 @@ NavigatorVerdict personalRequestAction(Tdm& dm, NavigatorAction action) {
 
 NavigatorVerdict aliasAction(Tdm& dm, NavigatorAction action) {
   permitPostOnlyForSave(dm, action);
+  rereadBeforeEdit(*dm.ped, action);
   if ((action == NavigatorAction::Edit || action == NavigatorAction::Insert) && sentAndNotRejected(dm))
     return refuse(dm, "No se puede modificar un pedido que ya ha sido enviado. Excepto que este rechazado");
   return NavigatorVerdict::Proceed;

@@ -58,21 +58,22 @@ void RequestRules::pedBeforePost(DataSet& ped) {
   // A save of the program's own (never an insert) leaves the working images to the clerk.
   if (dm_.ProgramSaving) return;
 
+  const WorkingFiles& files = filesOf(ped);
   std::vector<WorkingFiles::HandOver> plan;
   if (ped["C_CARPED"].asString() == "C") {
     // A card image kept in the record by older versions moves out to the file store.
     DataField& kept = ped["B_HUELLA"];
     if (!kept.isNull()) {
-      if (!files_.exists(kEditCard) && !files_.exists("dedos.tif"))
-        refuseUnless(files_.write(kEditCard, kept.value().toByteArray(), dm_.prompter()));
+      if (!files.exists(kEditCard) && !files.exists("dedos.tif"))
+        refuseUnless(files.write(kEditCard, kept.value().toByteArray(), dm_.prompter()));
       kept.clear();
     }
-    if (files_.exists(kEditCard)) refuseUnless(imaging::verificar_ficha(files_.path(kEditCard), dm_.prompter()));
+    if (files.exists(kEditCard)) refuseUnless(imaging::verificar_ficha(files.path(kEditCard), dm_.prompter()));
     plan = {{kEditCard, "h"}, {kEditPrints, "z"}};
   }
   plan.push_back({kEditDocuments, "d"});  // official documentation has no image rules
   if (inserting) refuseUnless(dm_.AssignNumber(ped, "C_PED"));
-  handOverAndClean(plan);
+  handOverAndClean(ped, plan);
 }
 
 }  // namespace orq::requests

@@ -61,9 +61,10 @@ void RequestRules::pedpRecordChecks(DataSet& pedp) {
 
 // The working images the save would hand over pass their rules.
 void RequestRules::pedpImageChecks() {
-  if (files_.exists(kEditCard)) refuseUnless(imaging::verificar_ficha(files_.path(kEditCard), dm_.prompter()));
-  if (files_.exists(kEditDocuments))
-    refuseUnless(imaging::verificar_documentacion(files_.path(kEditDocuments), dm_.prompter()));
+  const WorkingFiles& files = personalFiles_;
+  if (files.exists(kEditCard)) refuseUnless(imaging::verificar_ficha(files.path(kEditCard), dm_.prompter()));
+  if (files.exists(kEditDocuments))
+    refuseUnless(imaging::verificar_documentacion(files.path(kEditDocuments), dm_.prompter()));
 }
 
 bool RequestRules::personalRecordWouldSave() {
@@ -89,7 +90,7 @@ void RequestRules::pedpBeforePost(DataSet& pedp) {
   }
   // A save of the program's own leaves the working images (another window's pending work) alone.
   if (!dm_.ProgramSaving) pedpImageChecks();
-  handOverAndClean({{kEditCard, "hp"}, {kEditPrints, "zp"}, {kEditDocuments, "dp"}});
+  handOverAndClean(pedp, {{kEditCard, "hp"}, {kEditPrints, "zp"}, {kEditDocuments, "dp"}});
   if (pedp["C_EST"].asString() == "D") pedp["F_CON"].clear();
   if (pedp["C_SEGUR"].isNull()) pedp["C_SEGUR"].setValue(generar_codigo(10));
 }

@@ -2,6 +2,7 @@
 // shares: the working-file clean-up when editing starts and when it is cancelled, the delete
 // of a request's stored files, the refresh after every save or delete, and the offence filter.
 #include "base/BusyCursor.h"
+#include "base/FolderFile.h"
 #include "requests/ColumnFit.h"
 #include "requests/RequestRules.h"
 
@@ -11,8 +12,15 @@ using store::DataField;
 using store::DataSet;
 
 RequestRules::RequestRules(store::Tdm& dm, RequestRulesHooks hooks)
-    : dm_(dm), hooks_(std::move(hooks)), files_(dm.folder()) {
+    : dm_(dm),
+      hooks_(std::move(hooks)),
+      officialFiles_(dm.folder(), kOfficialWorkArea),
+      personalFiles_(dm.folder(), kPersonalWorkArea) {
   attach();
+}
+
+const WorkingFiles& RequestRules::filesOf(const DataSet& requests) const {
+  return &requests == dm_.pedp.get() ? personalFiles_ : officialFiles_;
 }
 
 RequestRules::~RequestRules() { detach(); }
@@ -81,11 +89,12 @@ void RequestRules::refuseMisfit(store::DbfDataSet& record) {
   throw store::Abort{};
 }
 
-void RequestRules::handOverAndClean(const std::vector<WorkingFiles::HandOver>& plan) {
+void RequestRules::handOverAndClean(const DataSet& requests, const std::vector<WorkingFiles::HandOver>& plan) {
   if (dm_.ProgramSaving) return;
-  refuseUnless(files_.handOver(plan, [this](const QString& prefix) { return dm_.RequestFileName(prefix); },
-                               dm_.prompter()));
-  files_.removeWorkingFiles();
+  const WorkingFiles& files = filesOf(requests);
+  refuseUnless(files.handOver(plan, [this](const QString& prefix) { return dm_.RequestFileName(prefix); },
+                              dm_.prompter()));
+  files.removeWorkingFiles();
 }
 
 QString RequestRules::programVersion() const {
@@ -98,20 +107,18 @@ QVariant RequestRules::setting(const QString& key) const {
   return isNumber ? QVariant(value) : QVariant();
 }
 
-void RequestRules::BeforeEdit(DataSet&) {
+void RequestRules::BeforeEdit(DataSet& request) {
   // Images left from another record must never be handed over to this one. A save of the
-  // program's own hands nothing over, and the images may be another window's pending work.
+  // program's own hands nothing over and leaves the clerk's pending images alone.
   if (dm_.ProgramSaving) return;
-  files_.removeWorkingFiles();
+  filesOf(request).removeWorkingFiles();
 }
 
 void RequestRules::AfterCancel(DataSet& request) {
   // The images captured for an edit the clerk threw away go with it: they hold the person's
-  // card and papers. While the other request window edits too, they may be its pending work.
+  // card and papers. Only this window's: the other window's are in an area of their own.
   if (dm_.ProgramSaving) return;
-  const DataSet& other = &request == dm_.ped.get() ? *dm_.pedp : *dm_.ped;
-  if (other.state() == store::DataSetState::Edit || other.state() == store::DataSetState::Insert) return;
-  files_.removeWorkingFiles();
+  filesOf(request).removeWorkingFiles();
 }
 
 void RequestRules::confirmDelete(const QStringList& prefixes) {
@@ -123,7 +130,9 @@ void RequestRules::confirmDelete(const QStringList& prefixes) {
 
 void RequestRules::deleteConfirmedFiles(DataSet&) {
   // Only once the record is gone: a delete the engine refuses keeps the request's files.
-  for (const QString& name : filesOfDeletedRequest_) files_.remove(name.toStdString());
+  std::error_code missingIsFine;
+  for (const QString& name : filesOfDeletedRequest_)
+    std::filesystem::remove(folderFile(dm_.folder(), name.toStdString()), missingIsFine);
   filesOfDeletedRequest_.clear();
 }
 

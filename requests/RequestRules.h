@@ -74,7 +74,7 @@ class RequestRules {
   void pedpImageChecks();
   // The save's last step: the planned working files become the request's stored files and
   // the working files go; a failed copy refuses the save and keeps them.
-  void handOverAndClean(const std::vector<WorkingFiles::HandOver>& plan);
+  void handOverAndClean(const store::DataSet& requests, const std::vector<WorkingFiles::HandOver>& plan);
   bool slipKindMatches(store::DataSet& pedp);
   bool slipAllowsSending();
   QString programVersion() const;
@@ -82,7 +82,9 @@ class RequestRules {
 
   store::Tdm& dm_;
   RequestRulesHooks hooks_;
-  WorkingFiles files_;
+  // The working files of the official and of the personal request window.
+  WorkingFiles officialFiles_, personalFiles_;
+  const WorkingFiles& filesOf(const store::DataSet& requests) const;
   std::vector<QString> filesOfDeletedRequest_;
 };
 

@@ -4,10 +4,13 @@
 #include <QFile>
 
 #include "base/FolderFile.h"
+#include "base/WorkFolder.h"
 
 namespace orq::requests {
 
-std::filesystem::path WorkingFiles::path(const std::string& name) const { return folderFile(folder_, name); }
+std::filesystem::path WorkingFiles::folder() const { return workFolder(programFolder_, area_); }
+
+std::filesystem::path WorkingFiles::path(const std::string& name) const { return folder() / name; }
 
 bool WorkingFiles::exists(const std::string& name) const {
   std::error_code error;
@@ -47,7 +50,7 @@ bool WorkingFiles::copyOver(const std::string& workingFile, const QString& store
     return false;
   }
   std::error_code error;
-  std::filesystem::copy_file(path(workingFile), path(storedFile.toStdString()),
+  std::filesystem::copy_file(path(workingFile), folderFile(programFolder_, storedFile.toStdString()),
                              std::filesystem::copy_options::overwrite_existing, error);
   if (!error) return true;
   prompter.message("No se pudo guardar el archivo " + from + " en " + storedFile + ": " +

@@ -1,5 +1,8 @@
 // The working image files of the request being edited and their hand-over to the request's
-// stored files (prefix + number + "." + office, no extension), all in the program folder.
+// stored files (prefix + number + "." + office, no extension, in the program folder). The
+// working files live in the request window's own work area (see base/WorkFolder), which no
+// other window or workstation touches: an official and a personal request edited at once, or
+// two workstations capturing at once, each keep their own person's images.
 //
 // A hand-over is planned while the save is checked and carried out at its end, once the
 // request has its number: a new request has none until then, and an image copied under no
@@ -21,10 +24,18 @@ inline constexpr const char* kEditCard = "edit.tif";
 inline constexpr const char* kEditPrints = "edit.zip";
 inline constexpr const char* kEditDocuments = "docu.tif";
 
+// The work area of the window of each kind of request.
+inline constexpr const char* kOfficialWorkArea = "oficial";
+inline constexpr const char* kPersonalWorkArea = "personal";
+
 class WorkingFiles {
  public:
-  explicit WorkingFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  // `programFolder` holds the stored files; `area` is the work area's name.
+  WorkingFiles(std::filesystem::path programFolder, std::string area)
+      : programFolder_(std::move(programFolder)), area_(std::move(area)) {}
 
+  // The work area, made when missing.
+  std::filesystem::path folder() const;
   std::filesystem::path path(const std::string& name) const;
   bool exists(const std::string& name) const;
   // A missing file is no error.
@@ -46,7 +57,8 @@ class WorkingFiles {
 
  private:
   bool copyOver(const std::string& workingFile, const QString& storedFile, Prompter& prompter) const;
-  std::filesystem::path folder_;
+  std::filesystem::path programFolder_;
+  std::string area_;
 };
 
 }  // namespace orq::requests

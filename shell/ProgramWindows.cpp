@@ -117,7 +117,7 @@ const std::vector<CreationStep>& CreationList() {
       {"TrpOficio", "(report)", {}},
       {"TFDigFich", "Digitalización de la ficha dactiloscópica",
        [](W& w, Dm& dm, TFMenu&) {
-         w.DigFich = std::make_unique<imaging::TFDigFich>(dm.folder(), dm.prompter(), Twain(w, dm));
+         w.DigFich = std::make_unique<imaging::TFDigFich>(dm.prompter(), Twain(w, dm));
          w.Requests.Imaging.DigFich = w.DigFich.get();
        }},
       {"TTwainCaps", "Capacidades del escáner",
@@ -126,7 +126,7 @@ const std::vector<CreationStep>& CreationList() {
        }},
       {"TFImgDig", "Digitalización de la documentación",
        [](W& w, Dm& dm, TFMenu&) {
-         w.ImgDig = std::make_unique<imaging::TFImgDig>(dm.folder(), dm.prompter(), Twain(w, dm));
+         w.ImgDig = std::make_unique<imaging::TFImgDig>(dm.prompter(), Twain(w, dm));
          w.Requests.Imaging.ImgDig = w.ImgDig.get();
        }},
       {"TFConfig", "Configuración de ORQ Regional",

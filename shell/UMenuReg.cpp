@@ -5,11 +5,11 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "base/FolderFile.h"
+#include "base/WorkFolder.h"
 #include "shell/LibCambiaClave.h"
 #include "shell/LibPedirClave.h"
 #include "requests/windows/UConsOrg.h"
@@ -51,21 +51,6 @@ class Background : public QWidget {
   }
 };
 
-void deleteFiles(const std::filesystem::path& folder, std::initializer_list<const char*> names) {
-  std::error_code ignored;
-  for (const char* name : names) std::filesystem::remove(folderFile(folder, name), ignored);
-}
-
-// The card window's converted cards (huella1.TIF, huella2.BMP, ...): none outlives the window
-// that made it, but a run that was cut short may have left some, 3 MB each.
-void deleteConvertedCards(const std::filesystem::path& folder) {
-  static const QRegularExpression converted("^huella[0-9]+\\.(tif|bmp)$", QRegularExpression::CaseInsensitiveOption);
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-    if (converted.match(QString::fromStdString(entry.path().filename().string())).hasMatch())
-      std::filesystem::remove(entry.path(), ignored);
-}
-
 std::filesystem::path programFolder() { return std::filesystem::current_path(); }
 
 }  // namespace
@@ -103,9 +88,9 @@ TFMenu::TFMenu(Prompter& prompter, UserSession& session) : prompter_(prompter), 
   Login = [this] { return shell::Login(*dm_->usu, session_, prompter_, "ORQ Regional", this); };
   // A failed login ends the message loop; the windows are not closed, so no purge runs.
   Terminate = [] { QCoreApplication::exit(0); };
-  // FormCreate: maximised, laid out for the size, the working files of an interrupted edit gone.
+  // FormCreate: maximised, laid out for the size. The data module's start removes the working
+  // files an interrupted run of this workstation left.
   setWindowState(Qt::WindowMaximized);
-  deleteFiles(programFolder(), {"edit.tif", "edit.zip"});
 }
 
 void TFMenu::Attach(store::Tdm& dm, ProgramWindows& windows) {
@@ -267,8 +252,8 @@ bool TFMenu::unsavedRequestsSettled() {
 void TFMenu::closeEvent(QCloseEvent* event) {
   // A request still being edited is saved or discarded as the clerk answers, or the program stays.
   if (!unsavedRequestsSettled()) return event->ignore();
-  deleteFiles(programFolder(), {"huella.tif", "ped.dat", "edit.tif", "edit.zip"});
-  deleteConvertedCards(programFolder());
+  // This workstation's work in progress goes with it; the others' stays.
+  removeOwnWorkFolders(programFolder());
   if (dm_ && windows_ && windows_->PurgReg) run([this] { windows_->PurgReg->Purge(*dm_); });
   event->accept();
   // The main window's end is the program's, whatever request or mail window is still open.

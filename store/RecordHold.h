@@ -4,6 +4,8 @@
 // then Abort).
 #pragma once
 
+#include <optional>
+
 #include "store/DataSet.h"
 
 namespace orq::store {
@@ -19,5 +21,18 @@ class RecordHold {
   DataSet& records_;
   qint64 held_;
 };
+
+// Holds the current record of `records` in `hold`, unless it is being edited or inserted (an
+// edit holds its record already). False, once the clerk was told why, when another
+// workstation holds it: the operation (a send, a capture) must not start.
+inline bool holdUnlessEditing(DataSet& records, std::optional<RecordHold>& hold) {
+  if (records.state() != DataSetState::Browse) return true;
+  try {
+    hold.emplace(records);
+    return true;
+  } catch (const Abort&) {
+    return false;
+  }
+}
 
 }  // namespace orq::store

@@ -16,6 +16,7 @@
 
 #include "base/BusyCursor.h"
 #include "base/FolderFile.h"
+#include "base/WorkFolder.h"
 #include "exchange/AttachmentName.h"
 #include "widgets/DocumentsFolder.h"
 #include "widgets/Guarded.h"
@@ -274,7 +275,7 @@ void TFInboxMail::Retrieve() {
   if (!read)
     return setStatus("Error al obtener el mail" + (mail_.LastReadFailure().isEmpty() ? QString() : ": " + mail_.LastReadFailure()));
   const QString text = lines.join("\r\n");
-  QFile body(QString::fromStdString(folderFile(mail_.dataModule().folder(), "cuerpo.html").string()));
+  QFile body(QString::fromStdString((workFolder(mail_.dataModule().folder()) / "cuerpo.html").string()));
   if (body.open(QIODevice::WriteOnly | QIODevice::Truncate)) body.write(text.toUtf8());
   if (text.contains("<html", Qt::CaseInsensitive) || text.contains("<body", Qt::CaseInsensitive)) viewer_->setHtml(text);
   else viewer_->setPlainText(text);

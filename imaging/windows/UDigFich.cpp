@@ -41,8 +41,8 @@ QToolButton* rubber(QWidget* parent) {
 
 }  // namespace
 
-TFDigFich::TFDigFich(std::filesystem::path folder, Prompter& prompter, TTwainForm& twain, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), folder_(std::move(folder)), prompter_(prompter),
+TFDigFich::TFDigFich(Prompter& prompter, TTwainForm& twain, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), folder_(twain.scanner().folder()), prompter_(prompter),
       twain_(twain) {
   setWindowTitle(kCaption);
   view_ = new ImageView;
@@ -188,8 +188,8 @@ void TFDigFich::btDigFicha() {
     const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
     if ((keys & Qt::ShiftModifier) && (keys & Qt::ControlModifier)) {
       // A card kept in the program folder stands in for the scanner (demonstrations, support).
-      copyOver(file("ficha.tif"), folder_ / "out.tif");
-      copyOver(file("ficha.bmp"), folder_ / "out.bmp");
+      copyOver(folderFile(twain_.folder(), "ficha.tif"), folder_ / "out.tif");
+      copyOver(folderFile(twain_.folder(), "ficha.bmp"), folder_ / "out.bmp");
     } else {
       twain_.btMultiClick();
       twain_.hide();

@@ -34,7 +34,8 @@ class TFDigFich : public QDialog {
   Q_OBJECT
 
  public:
-  TFDigFich(std::filesystem::path folder, Prompter& prompter, TTwainForm& twain, QWidget* parent = nullptr);
+  // Its scanned pages and converted cards are in the scanner's work folder (twain.scanner()).
+  TFDigFich(Prompter& prompter, TTwainForm& twain, QWidget* parent = nullptr);
 
   bool ReadOnly = false;
   QString ClasDer = "_____";

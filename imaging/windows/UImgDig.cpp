@@ -27,8 +27,8 @@ void copyOver(const QString& from, const QString& to) {
 
 }  // namespace
 
-TFImgDig::TFImgDig(std::filesystem::path folder, Prompter& prompter, TTwainForm& twain, QWidget* parent)
-    : QDialog(parent, Qt::Window), folder_(std::move(folder)), prompter_(prompter), twain_(twain),
+TFImgDig::TFImgDig(Prompter& prompter, TTwainForm& twain, QWidget* parent)
+    : QDialog(parent, Qt::Window), folder_(twain.scanner().folder()), prompter_(prompter), twain_(twain),
       pages_(new PageViewer), scannerUI_(new QCheckBox("Mostrar interfaz")) {
   setWindowTitle(kCaption);
   auto* menu = new QMenuBar(this);

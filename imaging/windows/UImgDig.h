@@ -23,7 +23,8 @@ class TFImgDig : public QDialog {
   Q_OBJECT
 
  public:
-  TFImgDig(std::filesystem::path folder, Prompter& prompter, TTwainForm& twain, QWidget* parent = nullptr);
+  // Its scanned pages and working copies are in the scanner's work folder (twain.scanner()).
+  TFImgDig(Prompter& prompter, TTwainForm& twain, QWidget* parent = nullptr);
 
   QString Documento = "test.tif";
   QString CopiaTrabajo;  // empty while the placeholder (DocVacio.tif) is shown

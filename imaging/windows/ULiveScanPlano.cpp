@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "base/FolderFile.h"
+#include "base/WorkFolder.h"
 #include "imaging/fingers/BitmapUtil.h"
 #include "imaging/fingers/ComponerFicha.h"
 #include "imaging/fingers/FileNames.h"
@@ -81,9 +82,9 @@ class TFLiveScanPlano::Busy {
 
 TFLiveScanPlano::TFLiveScanPlano(store::Tdm& dm, TFVerDedo& viewer, widgets::TFProgreso& progress, QWidget* parent)
     : TLiveScanForm(parent), dm_(dm), prompter_(dm.prompter()), viewer_(viewer), progress_(progress),
-      folder_(dm.folder()), calidad_(std::make_unique<TFCalidad>(this)) {
+      folder_(dm.folder()), work_(workFolder(dm.folder())), calidad_(std::make_unique<TFCalidad>(this)) {
   setWindowTitle("Captura de huellas con LiveScan");
-  ArchivoZip = nameOf(fs::absolute(folder_ / kArchivoDedos));
+  ArchivoZip = nameOf(fs::absolute(work_ / kArchivoDedos));
   Estado.fill(quality::kEstadoSinImagen);
 
   auto* menu = new QMenuBar(this);
@@ -184,6 +185,8 @@ TFLiveScanPlano::~TFLiveScanPlano() { conectarLector(false); }
 
 fs::path TFLiveScanPlano::file(const QString& name) const { return folderFile(folder_, name.toStdString()); }
 
+fs::path TFLiveScanPlano::working(const QString& name) const { return work_ / name.toStdString(); }
+
 fs::path TFLiveScanPlano::liveScanFile(const QString& name) const {
   const fs::path path = pathOf(config_->PathLiveScan + name);
   return folderFile(path);
@@ -213,9 +216,9 @@ bool TFLiveScanPlano::CapturarFicha(int pedido, int regional, bool soloLectura, 
     w->setEnabled(!SoloLectura);
   amputaciones_->menuAction()->setEnabled(!SoloLectura);
   ArchivoResultado.clear();
-  removeFile(file(kArchivoDedos));
+  removeFile(working(kArchivoDedos));
   for (int n = 1; n <= 10; ++n) {
-    removeFile(file(dedoBmp(n)));
+    removeFile(working(dedoBmp(n)));
     removeFile(file(dedoWsq(n)));
   }
 
@@ -224,7 +227,7 @@ bool TFLiveScanPlano::CapturarFicha(int pedido, int regional, bool soloLectura, 
     progress_.setWindowTitle("Descomprimiendo ficha...");
     progress_.Bar().setValue(1);
     progress_.show();
-    const QString error = DesempaquetarDedos(stored, folder_, [this](int n) {
+    const QString error = DesempaquetarDedos(stored, work_, [this](int n) {
       progress_.Bar().setValue(n);
       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
@@ -235,11 +238,11 @@ bool TFLiveScanPlano::CapturarFicha(int pedido, int regional, bool soloLectura, 
     }
   }
   for (int n = 1; n <= 10; ++n) {
-    if (!fileExists(file(dedoBmp(n)))) {
+    if (!fileExists(working(dedoBmp(n)))) {
       slot(n).setImage({});
       continue;
     }
-    QImage image(nameOf(file(dedoBmp(n))));
+    QImage image(nameOf(working(dedoBmp(n))));
     Estado[size_t(n - 1)] = quality::CalcularNFIQ(image, Calidad[size_t(n - 1)]);
     slot(n).setImage(image);
   }
@@ -298,7 +301,7 @@ void TFLiveScanPlano::aceptarImagen(std::unique_ptr<QIODevice> stream) {
   if (ocupado_ || SoloLectura || !isVisible() || !stream) return;
   Busy busy(*this);
   const int n = Dedo;
-  const fs::path target = folder_ / pathOf(dedoBmp(n));
+  const fs::path target = working(dedoBmp(n));
   removeFile(target);
   QImage read;
   read.load(stream.get(), "BMP");
@@ -320,7 +323,7 @@ void TFLiveScanPlano::aceptarImagen(std::unique_ptr<QIODevice> stream) {
 }
 
 void TFLiveScanPlano::cargarDedo(int dedo) {
-  QImage image(nameOf(file(dedoBmp(dedo))));
+  QImage image(nameOf(working(dedoBmp(dedo))));
   const size_t i = size_t(dedo - 1);
   Estado[i] = quality::CalcularNFIQ(image, Calidad[i]);
   slot(dedo).setImage(image);
@@ -414,7 +417,7 @@ void TFLiveScanPlano::clickDedo(int dedo) {
 }
 
 void TFLiveScanPlano::dobleClickDedo() {
-  const fs::path image = file(dedoBmp(Dedo));
+  const fs::path image = working(dedoBmp(Dedo));
   if (!fileExists(image)) return;
   viewer_.close();
   viewer_.Cargar(nameOf(image));
@@ -432,7 +435,7 @@ void TFLiveScanPlano::capturarDedo() {
   if (!EjecutarProgramaLiveScan(prompter_, config_->ProgramaCaptura(), "\"" + NombreDedo(n) + "\"")) return;
   const fs::path huella = liveScanFile("huella.bmp");
   if (!fileExists(huella)) return;
-  copyOver(huella, folder_ / pathOf(dedoBmp(n)));
+  copyOver(huella, working(dedoBmp(n)));
   cargarDedo(n);
 }
 
@@ -449,8 +452,8 @@ void TFLiveScanPlano::Capturar() {
     const fs::path left = liveScanFile(dedoBmp(n));
     if (!fileExists(left)) continue;
     SeleccionarDedo(n);
-    removeFile(file(dedoBmp(n)));
-    copyOver(left, folder_ / pathOf(dedoBmp(n)));
+    removeFile(working(dedoBmp(n)));
+    copyOver(left, working(dedoBmp(n)));
     cargarDedo(n);
   }
 }
@@ -462,10 +465,10 @@ void TFLiveScanPlano::Amputar(int dedo) {
     prompter_.show("Error", "Falta el archivo \"Amputado.BMP\"", PromptButtons::Ok);
     return;
   }
-  removeFile(file(dedoBmp(dedo)));
+  removeFile(working(dedoBmp(dedo)));
   SeleccionarDedo(dedo);
-  copyOver(amputado, folder_ / pathOf(dedoBmp(dedo)));
-  slot(dedo).setImage(QImage(nameOf(file(dedoBmp(dedo)))));
+  copyOver(amputado, working(dedoBmp(dedo)));
+  slot(dedo).setImage(QImage(nameOf(working(dedoBmp(dedo)))));
   Modificada = true;
   seguirCalidad();
 }
@@ -478,7 +481,7 @@ void TFLiveScanPlano::Limpiar() {
   Calidad.fill(0);
   for (int n = 1; n <= 10; ++n) {
     SeleccionarDedo(n);
-    removeFile(file(dedoBmp(n)));
+    removeFile(working(dedoBmp(n)));
     slot(n).setImage({});
   }
   SeleccionarDedo(1);
@@ -502,7 +505,7 @@ bool TFLiveScanPlano::Grabar() {
   progress_.setWindowTitle("Grabando la ficha...");
   progress_.Bar().setValue(1);
   progress_.show();
-  const GrabacionDedos saved = GrabarDedos(folder_, converter.program, [this](int n, const QString& text) {
+  const GrabacionDedos saved = GrabarDedos(work_, converter.program, [this](int n, const QString& text) {
     progress_.Bar().setValue(n);
     setEstado(text);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -536,21 +539,21 @@ void TFLiveScanPlano::reject() {
 
 void TFLiveScanPlano::done(int result) {
   croAvance_.stop();
-  for (int n = 1; n <= 10; ++n) removeFile(file(dedoBmp(n)));
+  for (int n = 1; n <= 10; ++n) removeFile(working(dedoBmp(n)));
   TLiveScanForm::done(result);
 }
 
 void TFLiveScanPlano::ImprimirFicha() {
   for (int n = 1; n <= 10; ++n)
-    if (!fileExists(file(dedoBmp(n)))) return prompter_.message("Error: falta el dedo " + NombreDedo(n));
+    if (!fileExists(working(dedoBmp(n)))) return prompter_.message("Error: falta el dedo " + NombreDedo(n));
   const fs::path plantilla = file(kCardTemplateFile);
   if (!fileExists(plantilla))
     return prompter_.message(QString("Error: no existe la ficha completa \"%1\"").arg(kCardTemplateFile));
   widgets::TInfoWnd info;
   info.Begin("Generación de la ficha completa");
   info.Step("Por favor, espera mientras se genera la imágen");
-  const fs::path card = folder_ / QString("%1_%2.bmp").arg(Pedido).arg(Regional).toStdString();
-  if (!ComponerFicha(card, folder_ / "dedo", plantilla)) {
+  const fs::path card = working(QString("%1_%2.bmp").arg(Pedido).arg(Regional));
+  if (!ComponerFicha(card, work_ / "dedo", plantilla)) {
     info.Finish();
     return prompter_.message("Error: no se pudo componer la ficha completa");
   }

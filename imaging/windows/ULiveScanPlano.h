@@ -117,6 +117,7 @@ class TFLiveScanPlano : public TLiveScanForm {
  private:
   class Busy;
   std::filesystem::path file(const QString& name) const;
+  std::filesystem::path working(const QString& name) const;
   std::filesystem::path liveScanFile(const QString& name) const;
   void setEstado(const QString& text);
   void cargarDedo(int dedo);
@@ -135,6 +136,8 @@ class TFLiveScanPlano : public TLiveScanForm {
   TFVerDedo& viewer_;
   widgets::TFProgreso& progress_;
   std::filesystem::path folder_;
+  // This workstation's work folder: the fingers being captured, the prints archive, the card.
+  std::filesystem::path work_;
   std::unique_ptr<LiveScanConfig> config_;
   std::array<FingerSlot*, 10> slots_{};
   QLabel *lblPedido_, *lblHuella_, *lblProm_, *estado_, *panelDedo_;

@@ -10,6 +10,7 @@
 
 #include "base/BusyCursor.h"
 #include "base/FolderFile.h"
+#include "base/WorkFolder.h"
 #include "base/OfficeBusy.h"
 #include "imaging/windows/SaneOptionsDialog.h"
 #include "imaging/windows/Utw_cap.h"
@@ -35,7 +36,7 @@ int displayDepth() {
 
 TTwainForm::TTwainForm(std::filesystem::path folder, Prompter& prompter, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), folder_(std::move(folder)), prompter_(prompter),
-      scanner_(folder_) {
+      scanner_(workFolder(folder_)) {
   setWindowTitle("Configurar Scanner");
   dpi_ = spin(100, 500, 50);
   left_ = spin(0, 500);

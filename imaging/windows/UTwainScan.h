@@ -47,6 +47,9 @@ class TTwainForm : public QDialog {
   bool ShowScannerUI = false;
   bool Busy = false;
   Scanner& scanner() { return scanner_; }
+  // The program folder, where the settings files are; the scanned pages go to this
+  // workstation's work folder (scanner().folder()).
+  const std::filesystem::path& folder() const { return folder_; }
   QSpinBox& pages() { return *nPages_; }
   QCheckBox& deskew() { return *deskew_; }
   QLabel& status() { return *status_; }

@@ -3,11 +3,13 @@
 #include <QFile>
 
 #include "base/FolderFile.h"
+#include "base/WorkFolder.h"
 #include "imaging/windows/ClasFundEdit.h"
 #include "imaging/windows/UDigFich.h"
 #include "imaging/windows/UImgDig.h"
 #include "imaging/windows/UVerImg.h"
 #include "store/HeldRequest.h"
+#include "store/RecordHold.h"
 #include "widgets/Modal.h"
 #include "widgets/NotAvailable.h"
 
@@ -32,10 +34,15 @@ QString path(const std::filesystem::path& p) { return QString::fromStdString(p.s
 
 ImageActions::ImageActions(store::Tdm& dm, store::DataSet& request, const ImagingWindows& windows, QString card,
                            QString documents)
-    : dm_(dm), request_(request), windows_(windows), card_(std::move(card)), documents_(std::move(documents)) {}
+    : dm_(dm),
+      request_(request),
+      windows_(windows),
+      card_(std::move(card)),
+      documents_(std::move(documents)),
+      files_(dm.folder(), card_.endsWith('p', Qt::CaseInsensitive) ? kPersonalWorkArea : kOfficialWorkArea) {}
 
 std::filesystem::path ImageActions::temporary(int counter) const {
-  return folderFile(dm_.folder(), std::to_string(counter) + ".tif");
+  return files_.path(std::to_string(counter) + ".tif");
 }
 
 std::filesystem::path ImageActions::stored(const QString& prefix) const {
@@ -50,7 +57,10 @@ void ImageActions::editRequest() {
 void ImageActions::DigitalizarFicha(bool readOnly) {
   if (!windows_.DigFich) return widgets::notAvailable(dm_.prompter(), "Digitalización de la ficha dactiloscópica");
   imaging::TFDigFich& window = *windows_.DigFich;
-  removeFile(folderFile(dm_.folder(), "edit.tif"));
+  // A card captured for a request another workstation edits would be lost: it is held first.
+  std::optional<store::RecordHold> hold;
+  if (!readOnly && !store::holdUnlessEditing(request_, hold)) return;
+  files_.remove(kEditCard);
   const int counter = ++counter_;
   window.ResultFile.clear();
   window.ReadOnly = readOnly;
@@ -72,7 +82,7 @@ void ImageActions::DigitalizarFicha(bool readOnly) {
   const bool newClassification = window.ClasDer != der || window.ClasIzq != izq;
   if ((newCard || newClassification) && held.regain()) {
     editRequest();
-    if (newCard) copyOver(result, folderFile(dm_.folder(), "edit.tif"));
+    if (newCard) copyOver(result, files_.path(kEditCard));
     if (newClassification) {
       request_["c_clasder"].setValue(window.ClasDer);
       request_["c_clasizq"].setValue(window.ClasIzq);
@@ -86,9 +96,11 @@ void ImageActions::DigitalizarFicha(bool readOnly) {
 void ImageActions::Documentacion() {
   if (!windows_.ImgDig) return widgets::notAvailable(dm_.prompter(), "Digitalización de la documentación");
   imaging::TFImgDig& window = *windows_.ImgDig;
+  std::optional<store::RecordHold> hold;
+  if (!store::holdUnlessEditing(request_, hold)) return;
   const int counter = ++counter_;
-  removeFile(folderFile(dm_.folder(), "docu.tif"));
-  removeFile(folderFile(dm_.folder(), "out.tif"));
+  files_.remove(kEditDocuments);
+  removeFile(workFolder(dm_.folder()) / "out.tif");
   const std::filesystem::path document = temporary(counter);
   window.Documento = path(document);
   removeFile(document);
@@ -102,13 +114,13 @@ void ImageActions::Documentacion() {
   if (std::filesystem::exists(document) && std::filesystem::last_write_time(document, none) > before &&
       held.regain()) {
     editRequest();
-    copyOver(document, folderFile(dm_.folder(), "docu.tif"));
+    copyOver(document, files_.path(kEditDocuments));
   }
   removeFile(temporary(counter - 1));
   removeFile(document);
   // The scanner's last page (OUT.BMP is several megabytes) is of no use once the window is closed.
-  removeFile(folderFile(dm_.folder(), "out.tif"));
-  removeFile(folderFile(dm_.folder(), "out.bmp"));
+  removeFile(workFolder(dm_.folder()) / "out.tif");
+  removeFile(workFolder(dm_.folder()) / "out.bmp");
 }
 
 void ImageActions::VerImagen(const QString& prefix, const QByteArray& blob) {

@@ -1,13 +1,15 @@
 // What the request windows do with images: the card digitization and the documentation
 // digitization of the current request (its stored files go into the imaging windows and
-// what comes back becomes the working files edit.tif and docu.tif, handed over at the next
-// save) and the display of an answer image. Each request window keeps one of these, whose
-// counter numbers the temporary copies it makes in the program folder ("3.tif").
+// what comes back becomes the working files edit.tif and docu.tif of the window's own work
+// area, handed over at the next save) and the display of an answer image. Each request window
+// keeps one of these, whose counter numbers the temporary copies it makes in its work area
+// ("3.tif").
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
+#include "requests/WorkingFiles.h"
 #include "requests/windows/ImagingWindows.h"
 #include "store/UdmReg.h"
 
@@ -32,6 +34,7 @@ class ImageActions {
   store::DataSet& request_;
   const ImagingWindows& windows_;
   QString card_, documents_;
+  WorkingFiles files_;
   int counter_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "reports/urpficha.h"
 #include "requests/WorkingFiles.h"
 #include "store/HeldRequest.h"
+#include "store/RecordHold.h"
 #include "widgets/UProgreso.h"
 
 namespace orq::requests {
@@ -35,6 +36,9 @@ void previewCard(store::Tdm& dm, const QString& image, const QString& caption, Q
 
 LiveScanOutcome captureLiveScan(store::Tdm& dm, store::DataSet& request, bool official, bool readOnly,
                                 QWidget* parent) {
+  // Prints captured for a request another workstation edits would be lost: it is held first.
+  std::optional<store::RecordHold> hold;
+  if (!readOnly && !store::holdUnlessEditing(request, hold)) return LiveScanOutcome::NotSaved;
   imaging::TFVerDedo viewer;
   widgets::TFProgreso progress;
   imaging::TFLiveScanPlano window(dm, viewer, progress, parent);
@@ -55,7 +59,7 @@ LiveScanOutcome captureLiveScan(store::Tdm& dm, store::DataSet& request, bool of
     return LiveScanOutcome::Failed;
   }
   if (request.state() == store::DataSetState::Browse) request.edit();
-  const fs::path prints = folderFile(dm.folder(), kEditPrints);
+  const fs::path prints = WorkingFiles(dm.folder(), official ? kOfficialWorkArea : kPersonalWorkArea).path(kEditPrints);
   std::error_code failed;
   removeFile(prints);
   fs::copy_file(result, prints, fs::copy_options::overwrite_existing, failed);

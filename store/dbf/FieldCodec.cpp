@@ -14,7 +14,7 @@ namespace orq::dbf {
 namespace {
 
 [[noreturn]] void refuse(const FieldDef& field, const std::string& why) {
-  throw std::invalid_argument("field " + field.name + ": " + why);
+  throw std::invalid_argument("campo " + field.name + ": " + why);
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -46,22 +46,22 @@ std::string pad4(int n) {
 }
 
 std::string encodeNumber(const FieldDef& field, double value) {
-  if (!std::isfinite(value)) refuse(field, "not a finite number");
+  if (!std::isfinite(value)) refuse(field, "no es un número finito");
   char buffer[400];
   const int n = std::snprintf(buffer, sizeof buffer, "%*.*f", int(field.length), int(field.decimals), value);
   double stored = 0;
   if (n < 0 || n > field.length || !parseNumber(trimmed(std::string_view(buffer, size_t(n))), stored) ||
       std::fabs(stored - value) > 1e-9 * std::max(1.0, std::fabs(value)))  // rounding noise is no loss
-    refuse(field, shortestDecimal(value) + " does not fit in " + std::to_string(field.length) +
-                      " digits with " + std::to_string(field.decimals) + " decimals");
+    refuse(field, shortestDecimal(value) + " no cabe en " + std::to_string(field.length) + " dígitos con " +
+                      std::to_string(field.decimals) + " decimales");
   return std::string(buffer, static_cast<size_t>(n));
 }
 
 std::string encodeText(const FieldDef& field, const std::string& text) {
   const auto bytes = utf8ToCp1252(text);
-  if (!bytes) refuse(field, "text holds a character outside Windows-1252: " + text);
+  if (!bytes) refuse(field, "el texto tiene un carácter fuera de Windows-1252: " + text);
   if (bytes->size() > field.length)
-    refuse(field, "text of " + std::to_string(bytes->size()) + " characters is longer than " +
+    refuse(field, "un texto de " + std::to_string(bytes->size()) + " caracteres no cabe en " +
                       std::to_string(field.length));
   return *bytes + std::string(field.length - bytes->size(), ' ');
 }
@@ -88,7 +88,7 @@ Value decodeField(const FieldDef& field, std::string_view raw) {
       const auto text = trimmed(raw);
       if (text.empty()) return std::monostate{};
       double value = 0;
-      if (!parseNumber(text, value)) throw std::invalid_argument("field " + field.name + ": not a number: " + std::string(text));
+      if (!parseNumber(text, value)) throw std::invalid_argument("campo " + field.name + ": no es un número: " + std::string(text));
       return value;
     }
     case FieldType::Date: {
@@ -96,7 +96,7 @@ Value decodeField(const FieldDef& field, std::string_view raw) {
       if (text.empty() || text == "00000000") return std::monostate{};
       const Date d{text.size() == 8 ? digitsAt(text, 0, 4) : -1, text.size() == 8 ? digitsAt(text, 4, 2) : -1,
                    text.size() == 8 ? digitsAt(text, 6, 2) : -1};
-      if (!isValidDate(d)) throw std::invalid_argument("field " + field.name + ": not a date: " + std::string(text));
+      if (!isValidDate(d)) throw std::invalid_argument("campo " + field.name + ": no es una fecha: " + std::string(text));
       return d;
     }
     case FieldType::Logical:
@@ -122,7 +122,7 @@ std::string encodeField(const FieldDef& field, const Value& value) {
       break;
     case FieldType::Date:
       if (auto* d = std::get_if<Date>(&value)) {
-        if (!isValidDate(*d)) refuse(field, "not a valid date");
+        if (!isValidDate(*d)) refuse(field, "no es una fecha válida");
         return pad4(d->year) + pad2(d->month) + pad2(d->day);
       }
       break;
@@ -132,7 +132,7 @@ std::string encodeField(const FieldDef& field, const Value& value) {
     default:
       refuse(field, "memo fields are written through the memo file");
   }
-  refuse(field, "value of the wrong kind");
+  refuse(field, "el valor no es del tipo de la columna");
 }
 
 std::string formatValue(const FieldDef& field, const Value& value) {
@@ -158,29 +158,29 @@ Value parseValue(const FieldDef& field, std::string_view text) {
     case FieldType::Numeric:
     case FieldType::Float: {
       double value = 0;
-      if (!parseNumber(text, value)) refuse(field, "not a number: " + std::string(text));
+      if (!parseNumber(text, value)) refuse(field, "no es un número: " + std::string(text));
       return value;
     }
     case FieldType::Date: {
       const Date d{text.size() == 10 && text[2] == '/' && text[5] == '/' ? digitsAt(text, 6, 4) : -1,
                    text.size() == 10 ? digitsAt(text, 3, 2) : -1, text.size() == 10 ? digitsAt(text, 0, 2) : -1};
-      if (!isValidDate(d)) refuse(field, "not a date in the form dd/MM/yyyy: " + std::string(text));
+      if (!isValidDate(d)) refuse(field, "no es una fecha de la forma dd/MM/aaaa: " + std::string(text));
       return d;
     }
     case FieldType::Logical:
       if (text == "True") return true;
       if (text == "False") return false;
-      refuse(field, "not True or False: " + std::string(text));
+      refuse(field, "no es True ni False: " + std::string(text));
     default: {
       constexpr std::string_view kPrefix = "base64:";
       if (text.substr(0, kPrefix.size()) == kPrefix) {
         auto bytes = base64Decode(text.substr(kPrefix.size()));
-        if (!bytes) refuse(field, "invalid Base64");
+        if (!bytes) refuse(field, "Base64 no válido");
         return Blob{std::move(*bytes)};
       }
-      if (field.type != FieldType::Memo) refuse(field, "binary values are written as base64:...");
+      if (field.type != FieldType::Memo) refuse(field, "los valores binarios se escriben como base64:...");
       auto bytes = utf8ToCp1252(text);
-      if (!bytes) refuse(field, "text holds a character outside Windows-1252");
+      if (!bytes) refuse(field, "el texto tiene un carácter fuera de Windows-1252");
       return Blob{std::move(*bytes)};
     }
   }

@@ -16,7 +16,7 @@ RawFile::RawFile(const std::filesystem::path& path, Access access) : path_(path)
   const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
   do fd_ = ::open(path.c_str(), flags);
   while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) fail(std::string("cannot open: ") + std::strerror(errno));
+  if (fd_ < 0) fail(std::string("no se puede abrir: ") + std::strerror(errno));
 }
 
 RawFile RawFile::create(const std::filesystem::path& path) {

@@ -212,7 +212,7 @@ size_t Table::requireField(std::string_view name) const {
 
 void Table::requireRecno(uint32_t recno) const {
   if (recno < 1 || recno > header_.recordCount)
-    throw DbfError(path(), "no record " + std::to_string(recno) + " (the table holds " +
+    throw DbfError(path(), "no existe el registro " + std::to_string(recno) + " (la tabla tiene " +
                                std::to_string(header_.recordCount) + ")");
 }
 
@@ -398,13 +398,24 @@ void Table::update(uint32_t recno, const std::vector<Value>& values, const Expec
   TableWrite change(*this);
   const std::string old = readRaw(recno);
   std::string bytes = encodeRecord(values, &old);
-  const Record stored = RecordView(*this, old).record();
-  if (expect) expect(recno, stored);
-  // A memo that did not change keeps its block untouched.
+  const RecordView view(*this, old);
+  std::optional<Record> stored;
+  if (expect) {
+    stored = view.record();
+    expect(recno, *stored);
+  }
+  // A memo that did not change keeps its block untouched (one that cannot be read is written).
   std::vector<bool> kept(values.size(), false);
+  const auto unchanged = [&](size_t i) {
+    try {
+      return values[i] == (stored ? stored->values[i] : view.value(i));
+    } catch (const DbfError&) {
+      return false;
+    }
+  };
   for (size_t i = 0; i < values.size(); ++i) {
     const FieldDef& f = header_.fields[i];
-    if (!isMemoType(f.type) || values[i] != stored.values[i]) continue;
+    if (!isMemoType(f.type) || !unchanged(i)) continue;
     kept[i] = true;
     bytes.replace(f.offset, f.length, old.substr(f.offset, f.length));
   }

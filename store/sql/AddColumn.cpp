@@ -80,7 +80,7 @@ void runAddColumn(const std::filesystem::path& folder, const AddColumn& change) 
   const auto file = tableFile(folder, change.table);
   if (!file) throw SqlError("no such table: " + change.table);
   try {
-    dbf::Table(*file, dbf::OpenMode::Exclusive).addColumn(change.field);
+    dbf::Table::openWaiting(*file, dbf::OpenMode::Exclusive)->addColumn(change.field);
   } catch (const std::exception& e) {
     throw SqlError(e.what());
   }

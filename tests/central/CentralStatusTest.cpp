@@ -173,7 +173,7 @@ TEST_F(CentralStatusTest, TheMailRequestAndTheSetEstadoAnswerApplyBothLists) {
   EXPECT_EQ(windowShown, 2);
   EXPECT_TRUE(listing.contains("Estado de pedidos oficiales en ORQ Central al "));
   EXPECT_TRUE(listing.contains("Estado de pedidos personales en ORQ Central al "));
-  EXPECT_FALSE(exists("EstOfi.DAT"));
+  EXPECT_FALSE(answerExists("EstOfi.DAT"));
   EXPECT_EQ(sim->mailboxCount(), 0);
 }
 
@@ -182,11 +182,11 @@ TEST_F(CentralStatusTest, AStateFileBeyondTheBoundIsRefusedWhole) {
   std::string lines;
   lines.reserve(20'000'000);
   for (int n = 1; n <= 1'000'000; ++n) lines += std::to_string(n) + ";C|" + std::to_string(n) + "\r\n";
-  test::writeFile(file("EstOfi.DAT"), lines);
+  test::writeFile(answerFile("EstOfi.DAT"), lines);
   EXPECT_TRUE(status->procesar_estado([this] { ++windowShown; }));
   EXPECT_TRUE(listing.contains("El archivo EstOfi.DAT supera el tamaño admitido (8 MB)"));
   EXPECT_EQ(state(*dm.ped, 1520), "E");
-  EXPECT_FALSE(exists("EstOfi.DAT"));
+  EXPECT_FALSE(answerExists("EstOfi.DAT"));
   EXPECT_EQ(windowShown, 1);
 }
 

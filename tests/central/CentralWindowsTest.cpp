@@ -4,11 +4,13 @@
 // security-code regeneration and rejection reason.
 #include <QTest>
 
+#include "base/WorkFolder.h"
 #include "central/windows/UCompPedBol.h"
 #include "central/windows/UEstCent.h"
 #include "central/windows/UInfMensual.h"
 #include "central/windows/USelInternet.h"
 #include "exchange/web/CentralServices.h"
+#include "requests/WorkingFiles.h"
 #include "requests/windows/Upedp.h"
 #include "tests/central/CentralFixture.h"
 #include "tests/support/Screenshot.h"
@@ -199,7 +201,7 @@ TEST_F(CentralWindowsTest, RegenerarAsksTheCentralOfficeOnlyForARequestThatWillS
 
   // The live-scan prints of the edit cannot be stored: the save fails after the code changed.
   dm.pedp->edit();
-  test::writeFile(file("edit.zip"), "huellas");
+  test::writeFile(workFolder(install.folder.path(), requests::kPersonalWorkArea) / "edit.zip", "huellas");
   std::filesystem::create_directory(file("zp54.112"));
   install.prompter.answers = {PromptAnswer::Yes};
   shown().clear();

@@ -81,8 +81,8 @@ class AnswerProcessingTest : public MailFixture {
  protected:
   const std::string answerImage = test::layoutFirstTiff(64, 48, 64 * 48);
   void answer(const std::string& data, bool image = true) {
-    writeFile(file("resp.dat"), "[DATA]\r\n" + data);
-    if (image) writeFile(file("resp.tif"), answerImage);
+    writeFile(answerFile("resp.dat"), "[DATA]\r\n" + data);
+    if (image) writeFile(answerFile("resp.tif"), answerImage);
   }
   store::DataSet& official(int number) {
     showOfficial(number);
@@ -102,7 +102,7 @@ TEST_F(AnswerProcessingTest, OfficialAnswerConfirmationAndRejection) {
 
   answer("c_ped=5\r\nc_reg=12\r\nn_expe=801\r\nc_est=C\r\n", false);
   EXPECT_FALSE(answers->procesar_confirmacion()) << "a CONFIRMO saying C is not applied";
-  EXPECT_FALSE(exists("resp.dat"));
+  EXPECT_FALSE(answerExists("resp.dat"));
   answer("c_ped=5\r\nc_reg=12\r\nn_expe=801\r\nc_est=T\r\n", false);
   EXPECT_TRUE(answers->procesar_confirmacion());
   EXPECT_EQ(official(5)["C_EST"].asString(), "T");
@@ -110,7 +110,7 @@ TEST_F(AnswerProcessingTest, OfficialAnswerConfirmationAndRejection) {
 
   answer("c_ped=5\r\nc_reg=12\r\nn_expe=801\r\n", false);
   EXPECT_FALSE(answers->procesar_contestacion()) << "without resp.tif";
-  EXPECT_TRUE(exists("resp.dat")) << "nothing read or deleted when a file is missing";
+  EXPECT_TRUE(answerExists("resp.dat")) << "nothing read or deleted when a file is missing";
   answer("c_ped=5\r\nc_reg=12\r\nn_expe=802\r\n");
   EXPECT_TRUE(answers->procesar_contestacion());
   store::DataSet& ped = official(5);
@@ -119,7 +119,7 @@ TEST_F(AnswerProcessingTest, OfficialAnswerConfirmationAndRejection) {
   EXPECT_EQ(ped["F_CON"].asDate(), kToday);
   EXPECT_EQ(ped["N_EXPE"].asInteger(), 802);
   EXPECT_EQ(test::readFile(file("c5.12")), answerImage);
-  EXPECT_FALSE(exists("resp.dat") || exists("resp.tif"));
+  EXPECT_FALSE(answerExists("resp.dat") || answerExists("resp.tif"));
 
   answer("c_ped=6\r\nc_reg=12\r\nn_expe=803\r\nc_est=R\r\nx_obs=FALTA FIRMA DEL JUEZ\r\n", false);
   EXPECT_TRUE(answers->procesar_rechazo());
@@ -133,12 +133,12 @@ TEST_F(AnswerProcessingTest, OfficialAnswerConfirmationAndRejection) {
                                   std::string("\x01\x02garbage\xff")}) {
     answer(data, false);
     EXPECT_FALSE(answers->procesar_confirmacion());
-    EXPECT_FALSE(exists("resp.dat"));
+    EXPECT_FALSE(answerExists("resp.dat"));
   }
   EXPECT_EQ(official(7)["C_EST"].asString(), "E");
   // An answer image that is not an image is not stored.
   answer("c_ped=6\r\nc_reg=12\r\nn_expe=804\r\n");
-  writeFile(file("resp.tif"), "<html>not an image</html>");
+  writeFile(answerFile("resp.tif"), "<html>not an image</html>");
   EXPECT_FALSE(answers->procesar_contestacion());
   EXPECT_FALSE(exists("c6.12"));
   EXPECT_EQ(official(6)["C_EST"].asString(), "R");
@@ -234,7 +234,7 @@ TEST_F(AnswerProcessingTest, AnsweredRequestsNeverMoveBack) {
     answer(c.data, false);
     const int shownBefore = journal.shown;
     EXPECT_TRUE((answers.get()->*c.operation)()) << c.what;
-    EXPECT_FALSE(exists("resp.dat")) << c.what;
+    EXPECT_FALSE(answerExists("resp.dat")) << c.what;
     EXPECT_EQ(journal.lines.back(), "10/03/2026 09:30:00" + c.line) << c.what;
     EXPECT_EQ(journal.shown, shownBefore + 1) << c.what;
     store::DataSet& requests = c.personal ? personal(c.number) : official(c.number);

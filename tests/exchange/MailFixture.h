@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/AnswerFiles.h"
 #include "base/Clock.h"
 #include "exchange/AnswerProcessing.h"
 #include "exchange/Reception.h"
@@ -109,6 +110,11 @@ class MailFixture : public ::testing::Test {
 
   std::filesystem::path file(const std::string& name) const { return install.folder / name; }
   bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+  // The answer files of this process's reception, in its own work folder.
+  std::filesystem::path answerFile(const std::string& name) const {
+    return exchange::AnswerFolder(install.folder.path()) / name;
+  }
+  bool answerExists(const std::string& name) const { return std::filesystem::exists(answerFile(name)); }
 
   test::Installation install;
   store::Tdm dm{install.folder.path(), install.prompter};

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "base/WorkFolder.h"
 #include "exchange/PackageFile.h"
 #include "tests/exchange/MailFixture.h"
 
@@ -37,6 +38,8 @@ class PackageTest : public MailFixture {
     for (const auto& [name, bytes] : message.files) list << name;
     return list;
   }
+  // Whether anything of a package is left in this process's work folder.
+  bool packageLeft() const { return std::filesystem::exists(workFolder(install.folder.path()) / "envio"); }
   std::vector<SentMessage> sent;
   bool accept = true;
 };
@@ -137,8 +140,7 @@ TEST_F(PackageTest, OfficialAttachmentsFollowTheKindOfRequestAndThePrintsAtHand)
     if (c.prints && c.expected.contains("huella.zip")) {
       EXPECT_EQ(sent[0].files["huella.zip"], "PK-zip-of-prints");
     }
-    EXPECT_FALSE(exists("huella.tif") || exists("huella.zip")) << c.what;
-    EXPECT_FALSE(exists("ped.dat")) << c.what << ": the person's data do not stay behind";
+    EXPECT_FALSE(packageLeft()) << c.what << ": the person's data and prints do not stay behind";
     EXPECT_TRUE((*dm.ped)["M_ENVIADO"].asBoolean()) << c.what;
     EXPECT_EQ((*dm.ped)["C_EST"].asString(), "E") << c.what;
   }
@@ -177,7 +179,7 @@ TEST_F(PackageTest, OfficialPreconditionsStopInOrderAndWriteNothing) {
     EXPECT_TRUE(sent.empty()) << c.what;
     ASSERT_FALSE(install.prompter.shown.empty()) << c.what;
     EXPECT_EQ(install.prompter.shown.back(), c.message) << c.what;
-    EXPECT_FALSE(exists("ped.dat")) << c.what;
+    EXPECT_FALSE(packageLeft()) << c.what;
   }
   // Editing: the browse-state message comes first of all.
   dm.ped->edit();
@@ -262,20 +264,20 @@ TEST_F(PackageTest, ARefusedSendLeavesTheRecordUnsent) {
   ASSERT_TRUE(dm.ped->findKey({401}));
   EXPECT_FALSE((*dm.ped)["M_ENVIADO"].asBoolean());
   EXPECT_EQ((*dm.ped)["C_EST"].asString(), "I");
-  EXPECT_FALSE(exists("huella.tif"));
-  EXPECT_FALSE(exists("ped.dat")) << "the person's data go, sent or not";
+  EXPECT_FALSE(packageLeft()) << "the person's data go, sent or not";
 }
 
-// docu.tif in the program folder is the documentation window's working file: a send of any
-// request leaves it (and the card being edited, edit.tif) as it was, and its own
-// documentation still travels as docu.tif.
+// The documentation and the card a request window has pending (its docu.tif and edit.tif)
+// stay as they were whatever request is sent, and each sent request's own documentation
+// travels as docu.tif.
 TEST_F(PackageTest, ASendLeavesThePendingDocumentationAlone) {
   plantOfficial(501);
   plantPersonal(502);
   startOffline();
   const std::string pending = "pages scanned for another request, not saved yet";
-  test::writeFile(file("docu.tif"), pending);
-  test::writeFile(file("edit.tif"), "a card being edited");
+  const auto pendingFile = [&](const char* name) { return workFolder(install.folder.path(), "oficial") / name; };
+  test::writeFile(pendingFile("docu.tif"), pending);
+  test::writeFile(pendingFile("edit.tif"), "a card being edited");
   card("h501.12");
   documents("d501.12");
   card("hp502.112");
@@ -287,9 +289,9 @@ TEST_F(PackageTest, ASendLeavesThePendingDocumentationAlone) {
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].files["docu.tif"], readFile(file("d501.12")));
   EXPECT_EQ(sent[1].files["docu.tif"], readFile(file("dp502.112")));
-  EXPECT_EQ(readFile(file("docu.tif")), pending);
-  EXPECT_EQ(readFile(file("edit.tif")), "a card being edited");
-  EXPECT_FALSE(exists("envio")) << "the package's own copy goes after the send";
+  EXPECT_EQ(readFile(pendingFile("docu.tif")), pending);
+  EXPECT_EQ(readFile(pendingFile("edit.tif")), "a card being edited");
+  EXPECT_FALSE(packageLeft()) << "the package's own copy goes after the send";
 }
 
 TEST_F(PackageTest, ConfirmationFile) {

@@ -75,7 +75,7 @@ TEST_F(ReceptionTest, TheRoadOfAnOfficialAndAPersonalRequest) {
   EXPECT_EQ(journal.lines.filter("Pedido Oficial 1520 Recibido y en Trámite").size(), 1);
   EXPECT_EQ(journal.lines.filter("Pedido Personal 77 Recibido y en Trámite").size(), 1);
   EXPECT_EQ(journal.lines.filter("Pedido Personal 77 Contestado").size(), 1);
-  EXPECT_FALSE(exists("resp.dat") || exists("resp.tif"));
+  EXPECT_FALSE(answerExists("resp.dat") || answerExists("resp.tif"));
 
   // A rejection after the answer comes late: the request keeps its answer, the journal says
   // so, and the message leaves the server instead of coming back at every run.

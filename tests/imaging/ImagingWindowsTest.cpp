@@ -66,6 +66,8 @@ class ImagingWindowsTest : public ::testing::Test {
   TempFolder folder;
   ScriptedPrompter prompter;
   TTwainForm twain{folder.path(), prompter};
+  // Where the scanner leaves its pages and the windows their work: this process's own.
+  const std::filesystem::path scans = twain.scanner().folder();
 };
 
 // On an office's 1366 x 768 screen the image windows open large enough for a page, their
@@ -74,8 +76,8 @@ TEST_F(ImagingWindowsTest, ImageWindowsOpenLargeWithEveryControlWholeAndKeepTheC
   const QString sizes = path(folder / "ventanas.conf");
   {
     const widgets::WindowPlacement placement(sizes);
-    TFDigFich card(folder.path(), prompter, twain);
-    TFImgDig documents(folder.path(), prompter, twain);
+    TFDigFich card(prompter, twain);
+    TFImgDig documents(prompter, twain);
     TFVerImg viewer(prompter);
     for (QWidget* window : std::initializer_list<QWidget*>{&card, &documents, &viewer}) {
       window->show();
@@ -99,7 +101,7 @@ TEST_F(ImagingWindowsTest, ImageWindowsOpenLargeWithEveryControlWholeAndKeepTheC
 }
 
 TEST_F(ImagingWindowsTest, AScannedCardSavedWithGrabarPassesTheCardRules) {
-  TFDigFich card(folder.path(), prompter, twain);
+  TFDigFich card(prompter, twain);
   card.OcultarImagen();
   card.show();
   EXPECT_FALSE(card.btSave().isEnabled());
@@ -116,16 +118,16 @@ TEST_F(ImagingWindowsTest, AScannedCardSavedWithGrabarPassesTheCardRules) {
   EXPECT_FALSE(card.isVisible());
   ASSERT_FALSE(card.ResultFile.isEmpty());
   EXPECT_TRUE(verificar_ficha(card.ResultFile.toStdString(), prompter)) << prompter.shown.back();
-  EXPECT_EQ(card.ResultFile, path(folder / "huella1.TIF"));
-  EXPECT_FALSE(std::filesystem::exists(folder / "huella1.BMP"));
-  EXPECT_FALSE(std::filesystem::exists(folder / "out.tif"));  // closing removes the work files
-  EXPECT_FALSE(std::filesystem::exists(folder / "out.bmp"));
+  EXPECT_EQ(card.ResultFile, path(scans / "huella1.TIF"));
+  EXPECT_FALSE(std::filesystem::exists(scans / "huella1.BMP"));
+  EXPECT_FALSE(std::filesystem::exists(scans / "out.tif"));  // closing removes the work files
+  EXPECT_FALSE(std::filesystem::exists(scans / "out.bmp"));
 }
 
 // A scan that brings no page (the scanner's options closed with Cancelar) leaves the card on
 // screen and its working files as they were.
 TEST_F(ImagingWindowsTest, ACancelledScanLeavesTheCardShown) {
-  TFDigFich card(folder.path(), prompter, twain);
+  TFDigFich card(prompter, twain);
   card.OcultarImagen();
   card.show();
   card.btDigFicha();
@@ -134,7 +136,7 @@ TEST_F(ImagingWindowsTest, ACancelledScanLeavesTheCardShown) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  const std::string scanned = bytes(folderFile(folder.path(), "out.tif"));
+  const std::string scanned = bytes(folderFile(scans, "out.tif"));
   ASSERT_FALSE(scanned.empty());
   twain.ShowScannerUI = true;
   widgets::Modal::runner() = [](QDialog&) { return int(QDialog::Rejected); };
@@ -142,18 +144,18 @@ TEST_F(ImagingWindowsTest, ACancelledScanLeavesTheCardShown) {
   widgets::Modal::runner() = {};
   EXPECT_FALSE(card.view().isHidden());
   EXPECT_TRUE(card.btSave().isEnabled());
-  EXPECT_EQ(bytes(folderFile(folder.path(), "out.tif")), scanned);
-  EXPECT_FALSE(std::filesystem::exists(folder / "out-anterior.tif"));
+  EXPECT_EQ(bytes(folderFile(scans, "out.tif")), scanned);
+  EXPECT_FALSE(std::filesystem::exists(scans / "out-anterior.tif"));
   card.reject();
 }
 
 TEST_F(ImagingWindowsTest, AClassificationChangeWithoutANewImageLeavesModifiedFalse) {
-  TFDigFich card(folder.path(), prompter, twain);
+  TFDigFich card(prompter, twain);
   card.ClasDer = "A2X4_";
   card.ClasIzq = "_____";
   twain.btMultiClick();  // the request's stored card, as the request window hands it in
   const auto stored = folder / "stored.tif";
-  ASSERT_TRUE(convertCard(path(folder / "OUT.TIF"), path(stored), {}, 300));
+  ASSERT_TRUE(convertCard(path(scans / "OUT.TIF"), path(stored), {}, 300));
   card.OcultarImagen();
   card.CargarImagen(path(stored), false);
   card.show();
@@ -169,7 +171,7 @@ TEST_F(ImagingWindowsTest, AClassificationChangeWithoutANewImageLeavesModifiedFa
 }
 
 TEST_F(ImagingWindowsTest, AReadOnlyCardRefusesScanAndBothLoadsWithTheirMessages) {
-  TFDigFich card(folder.path(), prompter, twain);
+  TFDigFich card(prompter, twain);
   card.ReadOnly = true;
   card.show();
   EXPECT_FALSE(card.edClasDer().isEnabled());
@@ -193,27 +195,27 @@ std::set<std::string> filesIn(const std::filesystem::path& folder) {
 // with a message and leaves the folder as it was; a card leaves only the out.tif/out.bmp the
 // window shows, no converted huellaN copies, however often it is loaded.
 TEST_F(ImagingWindowsTest, ALoadedCardLeavesNoCopiesAndAFileThatIsNoImageIsRefused) {
-  TFDigFich card(folder.path(), prompter, twain);
+  TFDigFich card(prompter, twain);
   card.OcultarImagen();
   card.show();
   TempFolder elsewhere;
   std::ofstream(elsewhere / "carta.tif") << "Estimado señor: esto no es una imagen.";
-  const std::set<std::string> before = filesIn(folder.path());
+  const std::set<std::string> before = filesIn(scans);
   card.btPagLoadClick(path(elsewhere / "carta.tif"));
   EXPECT_EQ(prompter.shown, std::vector<std::string>{"Error: No se pudo leer la imagen del archivo\r" +
                                                      (elsewhere / "carta.tif").string() + "\rElija un archivo TIFF o BMP."});
-  EXPECT_EQ(filesIn(folder.path()), before);
+  EXPECT_EQ(filesIn(scans), before);
   EXPECT_FALSE(card.Modified);
   EXPECT_TRUE(card.view().isHidden());
 
   twain.btMultiClick();
-  ASSERT_TRUE(convertCard(path(folder / "OUT.TIF"), path(elsewhere / "ficha.tif"), {}, 300));
+  ASSERT_TRUE(convertCard(path(scans / "OUT.TIF"), path(elsewhere / "ficha.tif"), {}, 300));
   prompter.shown.clear();
   for (int load = 0; load < 2; ++load) card.CargarImagen1Click(path(elsewhere / "ficha.tif"));
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_TRUE(card.Modified);
   EXPECT_FALSE(card.view().isHidden());
-  for (const std::string& name : filesIn(folder.path())) EXPECT_EQ(name.rfind("huella", 0), std::string::npos) << name;
+  for (const std::string& name : filesIn(scans)) EXPECT_EQ(name.rfind("huella", 0), std::string::npos) << name;
   card.reject();
 }
 
@@ -232,7 +234,7 @@ std::vector<int> pageWidths(const QString& file) {
 }
 
 TEST_F(ImagingWindowsTest, DocumentPagesAreAddedInsertedAndDeletedInOrder) {
-  TFImgDig doc(folder.path(), prompter, twain);
+  TFImgDig doc(prompter, twain);
   doc.Documento = path(folder / "7.tif");
   doc.show();
   addPage(doc, twain, 40);
@@ -264,7 +266,7 @@ TEST_F(ImagingWindowsTest, DocumentPagesAreAddedInsertedAndDeletedInOrder) {
 }
 
 TEST_F(ImagingWindowsTest, TheOnlyPageIsNotDeletedAndAReplacingScanLeavesOnePage) {
-  TFImgDig doc(folder.path(), prompter, twain);
+  TFImgDig doc(prompter, twain);
   doc.Documento = path(folder / "7.tif");
   doc.show();
   doc.BorrarPagina();  // the placeholder: nothing
@@ -283,7 +285,7 @@ TEST_F(ImagingWindowsTest, TheOnlyPageIsNotDeletedAndAReplacingScanLeavesOnePage
 
 TEST_F(ImagingWindowsTest, AColourScanIsStoredBlackAndWhiteWithGroup4) {
   std::ofstream(folder / "Docu.INI") << "[Config]\nDPI=300\nDerecha=210\nAbajo=297\nTipoImagen=3\n";
-  TFImgDig doc(folder.path(), prompter, twain);
+  TFImgDig doc(prompter, twain);
   doc.Documento = path(folder / "7.tif");
   doc.show();
   doc.Digitalizar(TFImgDig::Scan::Add);
@@ -296,7 +298,7 @@ TEST_F(ImagingWindowsTest, AColourScanIsStoredBlackAndWhiteWithGroup4) {
 }
 
 TEST_F(ImagingWindowsTest, ClosingWithoutGrabarAfterAddingAsksAndNoDeletesTheDocument) {
-  TFImgDig doc(folder.path(), prompter, twain);
+  TFImgDig doc(prompter, twain);
   doc.Documento = path(folder / "7.tif");
   doc.show();
   addPage(doc, twain, 40);
@@ -305,7 +307,7 @@ TEST_F(ImagingWindowsTest, ClosingWithoutGrabarAfterAddingAsksAndNoDeletesTheDoc
   EXPECT_EQ(prompter.shown, (std::vector<std::string>{"Confirmar: ¿Desea guardar la imágen?"}));
   EXPECT_FALSE(std::filesystem::exists(folder / "7.tif"));
   EXPECT_TRUE(doc.CopiaTrabajo.isEmpty());
-  EXPECT_FALSE(std::filesystem::exists(folder / "scan1.tif"));
+  EXPECT_FALSE(std::filesystem::exists(scans / "scan1.tif"));
 
   // Opened again on a stored document and closed untouched: the file is left as it was.
   addPage(doc, twain, 40);
@@ -320,11 +322,11 @@ TEST_F(ImagingWindowsTest, ClosingWithoutGrabarAfterAddingAsksAndNoDeletesTheDoc
 }
 
 TEST_F(ImagingWindowsTest, ScannerSettingsFilesFollowTheWindowsThatUseThem) {
-  TFImgDig doc(folder.path(), prompter, twain);
+  TFImgDig doc(prompter, twain);
   doc.show();
   EXPECT_EQ(twain.settings().DPI, 100);  // Docu.INI
   doc.Grabar();
-  TFDigFich card(folder.path(), prompter, twain);
+  TFDigFich card(prompter, twain);
   card.show();
   EXPECT_EQ(twain.settings().DPI, 300);  // Huella.INI
   ScannerSettings s = twain.settings();
@@ -363,7 +365,7 @@ TEST_F(ImagingWindowsTest, TheOptionsViewerListsTheDevicesOptions) {
 }
 
 TEST_F(ImagingWindowsTest, ViewerAndImagePrintingPrintEveryPage) {
-  TFImgDig doc(folder.path(), prompter, twain);
+  TFImgDig doc(prompter, twain);
   doc.Documento = path(folder / "answer.tif");
   doc.show();
   addPage(doc, twain, 40);

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <fstream>
 
+#include "base/WorkFolder.h"
+#include "requests/WorkingFiles.h"
 #include "base/FolderFile.h"
 #include "imaging/fingers/BitmapUtil.h"
 #include "imaging/fingers/FileNames.h"
@@ -67,6 +69,10 @@ class LiveScanWindow : public WindowsTest {
     fs::copy_file(BMP2WSQ_PATH, install.folder / "bmp2wsq");
   }
   fs::path file(const std::string& name) const { return folderFile(install.folder.path(), name); }
+  // The capture window's fingers and archive are in this workstation's work folder; the prints
+  // waiting for the official request's save in the official window's work area.
+  fs::path working(const std::string& name) const { return orq::workFolder(install.folder.path()) / name; }
+  fs::path pendingPrints() const { return orq::workFolder(install.folder.path(), kOfficialWorkArea) / kEditPrints; }
   // Puts finger N on libfprint's virtual reader and waits until the window has it in slot N
   // and, advancing by itself, has moved on (from the last finger to "&Grabar").
   static void pressOnReader(TFLiveScanPlano& window, int n) {
@@ -126,17 +132,17 @@ TEST_F(LiveScanWindow, TenPrintsOnTheReaderBecomeTheRequestsArchiveFlippedAsSet)
     EXPECT_FALSE(imaging::TFingerScan::CapturaHabilitada());
     EXPECT_TRUE(QRegularExpression("^Ficha grabada exitosamente! - Total: \\d+ seg\\.$").match(saveLine).hasMatch())
         << saveLine.toStdString();
-    for (int n = 1; n <= 10; ++n) EXPECT_FALSE(fs::exists(file("dedo" + std::to_string(n) + ".bmp")));
-    EXPECT_FALSE(fs::exists(file("dedos.zip")));
+    for (int n = 1; n <= 10; ++n) EXPECT_FALSE(fs::exists(working("dedo" + std::to_string(n) + ".bmp")));
+    EXPECT_FALSE(fs::exists(working("dedos.zip")));
     ASSERT_EQ(dm.ped->state(), store::DataSetState::Edit);
     EXPECT_EQ((*dm.ped)["c_clasder"].asString(), "A2X4_");
-    EXPECT_EQ(orq::test::unzipNames(file("edit.zip")), orq::test::tenWsqNames());
+    EXPECT_EQ(orq::test::unzipNames(pendingPrints()), orq::test::tenWsqNames());
 
     save(windows.Ped->Navigator());
     ASSERT_EQ(dm.ped->state(), store::DataSetState::Browse) << (shown().empty() ? "" : shown().back());
     const fs::path stored = file(dm.RequestFileName("z").toStdString());
     ASSERT_TRUE(fs::exists(stored)) << stored;
-    EXPECT_FALSE(fs::exists(file("edit.zip")));
+    EXPECT_FALSE(fs::exists(pendingPrints()));
     orq::test::TempFolder back;
     ASSERT_EQ(std::system(("cd '" + back.path().string() + "' && unzip -q '" + stored.string() + "'").c_str()), 0);
     for (int n = 1; n <= 10; ++n) {
@@ -175,12 +181,12 @@ TEST_F(DemoLiveScan, TenFingersOnTheReaderAreSavedByEnterOnGrabar) {
   });
   EXPECT_TRUE(shown().empty()) << shown().front();
   ASSERT_EQ(dm.ped->state(), store::DataSetState::Edit);
-  EXPECT_EQ(orq::test::unzipNames(file("edit.zip")), orq::test::tenWsqNames());
+  EXPECT_EQ(orq::test::unzipNames(pendingPrints()), orq::test::tenWsqNames());
 }
 
 TEST_F(LiveScanWindow, ImagesWithNoWindowShownOrOnAReadOnlyRequestChangeNothing) {
   press(1);
-  EXPECT_FALSE(fileExists(file("dedo1.bmp")));
+  EXPECT_FALSE(fileExists(working("dedo1.bmp")));
 
   // While the window works (an outside program runs) a print is dropped; the reader's notices
   // reach the status bar.
@@ -198,7 +204,7 @@ TEST_F(LiveScanWindow, ImagesWithNoWindowShownOrOnAReadOnlyRequestChangeNothing)
     window.TeclaPulsada(Qt::Key_Return, Qt::NoModifier);
     EXPECT_TRUE(pressedWhileBusy);
     EXPECT_TRUE(window.slot(1).empty());
-    EXPECT_FALSE(fileExists(file("dedo1.bmp")));
+    EXPECT_FALSE(fileExists(working("dedo1.bmp")));
     Q_EMIT imaging::TFingerScan::instance()->AvisoLector("Apoye el dedo otra vez");
     EXPECT_EQ(window.estado(), "Apoye el dedo otra vez");
   });
@@ -213,7 +219,7 @@ TEST_F(LiveScanWindow, ImagesWithNoWindowShownOrOnAReadOnlyRequestChangeNothing)
     EXPECT_TRUE(window.SoloLectura);
     EXPECT_FALSE(window.edClasDer().isEnabled());
     press(1);
-    EXPECT_FALSE(fileExists(file("dedo1.bmp")));
+    EXPECT_FALSE(fileExists(working("dedo1.bmp")));
     EXPECT_TRUE(window.slot(1).empty());
     EXPECT_FALSE(window.Modificada);
   });
@@ -271,7 +277,7 @@ TEST_F(LiveScanWindow, AnAnsweredRequestsPrintsCannotBeChangedInTheCaptureWindow
   });
   EXPECT_TRUE(shown().empty()) << shown().front();
   EXPECT_EQ(dm.ped->state(), store::DataSetState::Browse);
-  EXPECT_FALSE(fs::exists(file("edit.zip")));
+  EXPECT_FALSE(fs::exists(pendingPrints()));
   EXPECT_EQ(orq::test::readFile(stored), before);
 }
 
@@ -304,7 +310,7 @@ TEST_F(LiveScanWindow, AStoredArchiveThatIsIncompleteOrHostileKeepsTheWindowClos
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].rfind("ORQ - Regional: " + c.message, 0), 0u) << shown()[0];
-    EXPECT_FALSE(fileExists(file("dedo1.bmp")));
+    EXPECT_FALSE(fileExists(working("dedo1.bmp")));
     EXPECT_FALSE(fs::exists(install.folder.path().parent_path() / "dedo7.wsq"));
     EXPECT_EQ(dm.ped->state(), store::DataSetState::Browse);
   }
@@ -347,7 +353,7 @@ TEST_F(LiveScanPrograms, WhatTheProgramsLeaveFillsTheSlotsAndNothingElseChanges)
     fs::remove(liveScan / "dedo2.bmp");
     window.TeclaPulsada(Qt::Key_Return, Qt::NoModifier);
     EXPECT_EQ(orq::test::readFile(liveScan / "argumento.txt"), "Indice Derecho\n");
-    EXPECT_GT(orq::test::psnr(testFinger(3).pixels, orq::test::bmpPixels(file("dedo2.bmp"))), 40);
+    EXPECT_GT(orq::test::psnr(testFinger(3).pixels, orq::test::bmpPixels(working("dedo2.bmp"))), 40);
     window.SalirDelMenu();
   });
   EXPECT_TRUE(shown().empty()) << shown().front();
@@ -449,7 +455,7 @@ TEST_F(LiveScanWindow, KeysMouseAmputationsAndClosingFollowTheClerk) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.estado(), "Error: falta el Pulgar Derecho!");
     EXPECT_EQ(window.Dedo, 1);
-    EXPECT_TRUE(fileExists(file("dedo4.bmp")));
+    EXPECT_TRUE(fileExists(working("dedo4.bmp")));
 
     window.MostrarCalidad();
     EXPECT_TRUE(window.calidad().isVisible());
@@ -462,7 +468,7 @@ TEST_F(LiveScanWindow, KeysMouseAmputationsAndClosingFollowTheClerk) {
     window.SalirDelMenu();
   });
   EXPECT_EQ(dm.ped->state(), store::DataSetState::Browse);
-  EXPECT_FALSE(fs::exists(file("edit.zip")));
+  EXPECT_FALSE(fs::exists(pendingPrints()));
 }
 
 // What the clerk reads: an accepted finger replaces an older error in the status line and,

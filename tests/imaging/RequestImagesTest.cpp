@@ -6,12 +6,14 @@
 #include <cctype>
 #include <fstream>
 
+#include "base/WorkFolder.h"
 #include "imaging/checks/ImageRules.h"
 #include "imaging/pages/TiffPages.h"
 #include "imaging/windows/UDigFich.h"
 #include "imaging/windows/UImgDig.h"
 #include "imaging/windows/UTwainScan.h"
 #include "imaging/windows/UVerImg.h"
+#include "requests/WorkingFiles.h"
 #include "tests/imaging/SaneTestScanner.h"
 #include "tests/requests/windows/WindowsFixture.h"
 
@@ -25,8 +27,8 @@ class RequestImages : public WindowsTest {
     std::ofstream(install.folder / "Huella.INI") << "[Config]\nDPI=300\nDerecha=200\nAbajo=110\n";
     std::ofstream(install.folder / "Docu.INI") << "[Config]\nDPI=300\nDerecha=210\nAbajo=297\nTipoImagen=0\n";
     twain = std::make_unique<imaging::TTwainForm>(install.folder.path(), install.prompter);
-    card = std::make_unique<imaging::TFDigFich>(install.folder.path(), install.prompter, *twain);
-    documents = std::make_unique<imaging::TFImgDig>(install.folder.path(), install.prompter, *twain);
+    card = std::make_unique<imaging::TFDigFich>(install.prompter, *twain);
+    documents = std::make_unique<imaging::TFImgDig>(install.prompter, *twain);
     viewer = std::make_unique<imaging::TFVerImg>(install.prompter);
     windows.Imaging = {card.get(), documents.get(), viewer.get()};
   }
@@ -40,6 +42,7 @@ class RequestImages : public WindowsTest {
   std::unique_ptr<imaging::TFDigFich> card;
   std::unique_ptr<imaging::TFImgDig> documents;
   std::unique_ptr<imaging::TFVerImg> viewer;
+  std::filesystem::path officialWork() const { return workFolder(install.folder.path(), kOfficialWorkArea); }
 };
 
 TEST_F(RequestImages, AScannedCardAndDocumentBecomeTheRequestsFilesAtTheSave) {
@@ -55,9 +58,9 @@ TEST_F(RequestImages, AScannedCardAndDocumentBecomeTheRequestsFilesAtTheSave) {
   window.DigitalizarFicha();
   EXPECT_EQ(opened, std::vector<std::string>{"Digitalización de la ficha dactiloscópica"});
   EXPECT_EQ(dm.ped->state(), store::DataSetState::Edit);
-  EXPECT_TRUE(std::filesystem::exists(install.folder / "edit.tif"));
+  EXPECT_TRUE(std::filesystem::exists(officialWork() / "edit.tif"));
   EXPECT_EQ((*dm.ped)["c_clasder"].asString(), "A2X4_");
-  EXPECT_FALSE(std::filesystem::exists(install.folder / "1.tif"));
+  EXPECT_FALSE(std::filesystem::exists(officialWork() / "1.tif"));
   save(window.Navigator());
   ASSERT_EQ(dm.ped->state(), store::DataSetState::Browse) << (shown().empty() ? "" : shown().back());
   EXPECT_TRUE(imaging::verificar_ficha(install.folder / "h1520.12", install.prompter));
@@ -76,7 +79,7 @@ TEST_F(RequestImages, AScannedCardAndDocumentBecomeTheRequestsFilesAtTheSave) {
   EXPECT_EQ(imaging::tiffPageCount(QString::fromStdString((install.folder / "d1520.12").string())), 2);
   EXPECT_TRUE(imaging::verificar_documentacion(install.folder / "d1520.12", install.prompter));
   for (const char* page : {"out.tif", "out.bmp", "OUT.TIF", "OUT.BMP"})
-    EXPECT_FALSE(std::filesystem::exists(install.folder / page)) << page << ": the last scanned page stays behind";
+    EXPECT_FALSE(std::filesystem::exists(twain->scanner().folder() / page)) << page << ": the last scanned page stays behind";
 
   // Opened again and closed untouched: the request keeps its documentation and stays saved.
   clerk = {};
@@ -97,17 +100,17 @@ TEST_F(RequestImages, ACardCapturedForADiscardedEditGoesWithIt) {
     card->btSaveClick();
   };
   window.DigitalizarFicha();
-  ASSERT_TRUE(std::filesystem::exists(install.folder / "edit.tif"));
+  ASSERT_TRUE(std::filesystem::exists(officialWork() / "edit.tif"));
   install.prompter.answers = {PromptAnswer::No};
   EXPECT_TRUE(window.UnsavedRequestSettled());
   EXPECT_EQ(dm.ped->state(), store::DataSetState::Browse);
-  EXPECT_FALSE(std::filesystem::exists(install.folder / "edit.tif"));
+  EXPECT_FALSE(std::filesystem::exists(officialWork() / "edit.tif"));
   EXPECT_FALSE(std::filesystem::exists(install.folder / "h1522.12"));
 }
 
 TEST_F(RequestImages, AnAnswerIsShownFromItsFile) {
   twain->btMultiClick();
-  std::filesystem::copy_file(install.folder / "OUT.TIF", install.folder / "c1521.12");
+  std::filesystem::copy_file(twain->scanner().folder() / "OUT.TIF", install.folder / "c1521.12");
   plantOfficial(1521, {{"M_CONTESTA", true}, {"C_EST", std::string("C")}});
   ASSERT_TRUE(dm.ped->findKey({1521}));
   int pages = 0;
@@ -118,7 +121,7 @@ TEST_F(RequestImages, AnAnswerIsShownFromItsFile) {
   EXPECT_EQ(opened, std::vector<std::string>{"Visualización de Imagenes"});
   EXPECT_EQ(pages, 1);
   EXPECT_TRUE(std::filesystem::exists(install.folder / "c1521.12"));
-  for (const auto& entry : std::filesystem::directory_iterator(install.folder.path())) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(install.folder.path())) {
     const std::string stem = entry.path().stem().string();
     EXPECT_FALSE(entry.path().extension() == ".tif" && !stem.empty() &&
                  std::all_of(stem.begin(), stem.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))

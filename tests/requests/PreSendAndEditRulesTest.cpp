@@ -151,6 +151,16 @@ TEST_F(EditRulesTest, NavigatorsRefuseWhatTheStateForbids) {
     return [&, state] { setRecord(*dm.ped, {{"M_ENVIADO", true}, {"C_EST", state}}); };
   };
   const auto personalIn = [&](QVariant state) { return [&, state] { setRecord(*dm.pedp, {{"C_EST", state}}); }; };
+  // Another workstation sends the request this one shows unsent: only the file knows.
+  const auto sentElsewhere = [&] {
+    setRecord(*dm.ped, {{"M_ENVIADO", false}, {"C_EST", "I"}});
+    dbf::Table other(install.folder / "PED.DBF", dbf::OpenMode::Shared);
+    const uint32_t recno = other.seek("C_PED", double((*dm.ped)["C_PED"].asInteger())).front();
+    auto values = other.read(recno).values;
+    values[other.requireField("M_ENVIADO")] = true;
+    values[other.requireField("C_EST")] = std::string("E");
+    other.update(recno, values);
+  };
   const Case cases[] = {
       {"official insert while receiving", [&] { dm.ReceptionIdle = false; }, [&] { return officialRequestAction(dm, Insert); },
        NavigatorVerdict::Refuse, receiving},
@@ -162,6 +172,9 @@ TEST_F(EditRulesTest, NavigatorsRefuseWhatTheStateForbids) {
        NavigatorVerdict::Refuse, "ORQ - Regional: No se puede modificar un pedido que ya ha sido enviado"},
       {"edit of a rejected official request", sentOfficial("R"), [&] { return officialRequestAction(dm, Edit); },
        NavigatorVerdict::Proceed, ""},
+      {"edit of an official request another workstation sent", sentElsewhere,
+       [&] { return officialRequestAction(dm, Edit); }, NavigatorVerdict::Refuse,
+       "ORQ - Regional: No se puede modificar un pedido que ya ha sido enviado"},
       {"alias of a sent request", sentOfficial("T"), [&] { return aliasAction(dm, Insert); }, NavigatorVerdict::Refuse,
        "ORQ - Regional: No se puede modificar un pedido que ya ha sido enviado. Excepto que este rechazado"},
       {"alias of a rejected request", sentOfficial("R"), [&] { return aliasAction(dm, Edit); }, NavigatorVerdict::Proceed, ""},

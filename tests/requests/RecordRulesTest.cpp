@@ -220,6 +220,29 @@ TEST_F(RecordRulesTest, OfficialSaveHandsTheWorkingImagesOverAndDeletesThem) {
   EXPECT_FALSE(exists("edit.tif"));
 }
 
+// The official and the personal window each capture into their own work area, and another
+// workstation into its own folder: a save takes only its own window's captures.
+TEST_F(RecordRulesTest, EachRequestWindowHandsOverOnlyItsOwnCaptures) {
+  saveOfficial();
+  DataSet& pedp = *dm.pedp;
+  pedp.insert();
+  save(pedp);
+  const auto pendingIn = [&](const char* area) { return workFolder(install.folder.path(), area) / kEditPrints; };
+  dm.ped->edit();
+  test::writeFile(pendingIn(kOfficialWorkArea), "prints of PEREZ");
+  pedp.edit();  // clears only its own window's leftovers
+  test::writeFile(pendingIn(kPersonalWorkArea), "prints of GOMEZ");
+  const auto otherStation = install.folder / "trabajo" / "OTRA-ESTACION" / "88" / kOfficialWorkArea / kEditPrints;
+  test::writeFile(otherStation, "prints of RUIZ");
+
+  save(pedp);
+  EXPECT_EQ(test::readFile(file("zp1.112")), "prints of GOMEZ");
+  EXPECT_EQ(test::readFile(pendingIn(kOfficialWorkArea)), "prints of PEREZ") << "the other window's capture went";
+  save(*dm.ped);
+  EXPECT_EQ(test::readFile(file("z1.12")), "prints of PEREZ");
+  EXPECT_EQ(test::readFile(otherStation), "prints of RUIZ");
+}
+
 TEST_F(RecordRulesTest, ACardKeptInTheRecordMovesToTheCardFile) {
   saveOfficial();
   writeCard("stored.tif");
@@ -297,6 +320,7 @@ TEST_F(RecordRulesTest, DomiciliaryOfficeNeedsThePaymentCodeEvenForProgramSaves)
 }
 
 TEST_F(RecordRulesTest, SlipOfAnotherProcedureKindIsRefusedOnlyWhileTheWindowShows) {
+  workArea = requests::kPersonalWorkArea;
   DataSet& pedp = *dm.pedp;
   pedp.insert();
   pedp["C_TRAM"].setValue("1");
@@ -312,6 +336,7 @@ TEST_F(RecordRulesTest, SlipOfAnotherProcedureKindIsRefusedOnlyWhileTheWindowSho
 }
 
 TEST_F(RecordRulesTest, PersonalSaveChecksCardAndDocumentBeforeHandingThemOver) {
+  workArea = requests::kPersonalWorkArea;
   DataSet& pedp = *dm.pedp;
   pedp.insert();
   save(pedp);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Clock.h"
+#include "base/WorkFolder.h"
 #include "requests/RequestRules.h"
 #include "tests/support/Installation.h"
 
@@ -96,7 +97,14 @@ class RulesFixture : public ::testing::Test {
     pedp["C_PAGO"].setValue("A1B2C3D4E5F");
   }
 
-  std::filesystem::path file(const std::string& name) const { return install.folder / name; }
+  // The working images (edit.tif, edit.zip, docu.tif) are in the work area of the request
+  // window the test stands for: the official one unless the test says otherwise.
+  std::string workArea = requests::kOfficialWorkArea;
+  std::filesystem::path file(const std::string& name) const {
+    if (name == requests::kEditCard || name == requests::kEditPrints || name == requests::kEditDocuments)
+      return orq::workFolder(install.folder.path(), workArea) / name;
+    return install.folder / name;
+  }
   bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
   test::Installation install;

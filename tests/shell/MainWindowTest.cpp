@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "base/WorkFolder.h"
 #include "requests/windows/Upedp.h"
 #include "shell/LibCambiaClave.h"
 #include "shell/LibPedirClave.h"
@@ -237,14 +238,17 @@ TEST_F(ShellTest, UnsentPersonalRequestsListsStateIOnly) {
   listado.close();
 }
 
+// This workstation's work in progress goes; another's, and the folder's own files, stay.
 TEST_F(ShellTest, ClosingDeletesTheWorkingFilesThenPurges) {
-  const char* const deleted[] = {"HUELLA.TIF", "ped.dat", "edit.tif", "Edit.zip", "huella3.BMP", "HUELLA12.tif"};
-  const char* const kept[] = {"docu.tif", "huella.zip", "huellas.bmp"};
-  for (const char* name : deleted) orq::test::writeFile(install.folder / name, "x");
-  for (const char* name : kept) orq::test::writeFile(install.folder / name, "x");
+  const std::filesystem::path own = orq::workFolder(install.folder.path());
+  const std::filesystem::path deleted[] = {own / "envio" / "ped.dat", own / "oficial" / "edit.tif", own / "huella3.BMP"};
+  const std::filesystem::path kept[] = {install.folder / "docu.tif", install.folder / "edit.tif",
+                                        install.folder / "trabajo" / "OTRA-ESTACION" / "77" / "oficial" / "edit.tif"};
+  for (const auto& file : deleted) orq::test::writeFile(file, "x");
+  for (const auto& file : kept) orq::test::writeFile(file, "x");
   menu->close();
-  for (const char* name : deleted) EXPECT_FALSE(std::filesystem::exists(install.folder / name)) << name;
-  for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(install.folder / name)) << name;
+  for (const auto& file : deleted) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+  for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
   EXPECT_FALSE(windows.PurgReg->isVisible());
   EXPECT_TRUE(shown().empty());
   EXPECT_EQ(terminations, 1) << "the program ends with its main window";
@@ -289,7 +293,7 @@ TEST_F(ShellTest, EndingWithAnUnsavedRequestAsksWhetherToSaveIt) {
   (*dm->ped)["X_APE1"].setValue("NUEVO");
   windows.Requests.PedP->Navigator().click(widgets::NavigatorButton::Insert);
   (*dm->pedp)["X_APE1"].setValue("NUEVA");
-  const auto workingFile = install.folder / "edit.tif";
+  const auto workingFile = orq::workFolder(install.folder.path(), "oficial") / "edit.tif";
   orq::test::writeFile(workingFile, "x");
   struct Step {
     std::deque<PromptAnswer> answers;

@@ -11,6 +11,8 @@
 #include "base/Cp1252.h"
 #include "base/FolderFile.h"
 #include "base/OfficeBusy.h"
+#include "base/WorkFolder.h"
+#include "store/HeldRequest.h"
 #include "store/SchemaUpgrade.h"
 #include "store/dbf/DbfError.h"
 #include "store/dbf/FieldCodec.h"
@@ -44,11 +46,17 @@ class DataModuleTest : public ::testing::Test {
 };
 
 TEST_F(DataModuleTest, StartOnAHealthyInstallationChangesNoByteAndReadsTheSettings) {
-  // What a cut-short run left: a scanned page, documentation, the viewer's copy of an answer.
-  const char* const leftovers[] = {"OUT.BMP", "out.tif", "docu.tif", "2.TIF", "13.tif"};
+  // Another workstation's work in progress, and files of the folder itself, stay.
   test::writeFile(install.folder / "h2.tif", "not a working file");
+  test::writeFile(install.folder / "trabajo" / "OTRA-ESTACION" / "4242" / "oficial" / "docu.tif", "pending");
+  test::writeFile(install.folder / "docu.tif", "an older version's pending documentation");
   auto before = install.snapshot();
-  for (const char* leftover : leftovers) test::writeFile(install.folder / leftover, "left over");
+  // What a cut-short run of this workstation left (a scanned page, a card, the viewer's copy)
+  // goes, with the work folder of a run of it that died.
+  const auto dead = install.folder / "trabajo" / workstationName() / "999999999";
+  for (const auto& leftover : {workFolder(install.folder.path()) / "OUT.BMP", workFolder(install.folder.path(), "oficial") / "edit.tif",
+                               dead / "2.TIF"})
+    test::writeFile(leftover, "left over");
 
   ASSERT_TRUE(dm.dmCreate());
   EXPECT_EQ(install.prompter.shown, std::vector<std::string>{});
@@ -140,6 +148,54 @@ TEST_F(DataModuleTest, ASecondWorkstationStartsWhileTheFirstRuns) {
   EXPECT_EQ(install.snapshot(), before);
 }
 
+// Two data modules on one folder are two workstations: each table has its handle, and a
+// record lock of one holds against the other as against another machine.
+TEST_F(DataModuleTest, TwoWorkstationsEditARequestInTurnAndAnAnswerWaitsForTheEdit) {
+  ASSERT_TRUE(dm.dmCreate());
+  Tdm other(install.folder.path(), install.prompter);
+  ASSERT_TRUE(other.dmCreate());
+  DataSet &mine = *dm.ped, &theirs = *other.ped;
+  mine.first();
+  theirs.first();
+  const QString number = mine["C_PED"].asString();
+  mine.edit();
+  mine["X_OBS"].setValue("NOTA DE LA PRIMERA ESTACION");
+  install.prompter.shown.clear();
+  EXPECT_THROW(theirs.edit(), Abort);
+  EXPECT_EQ(theirs.state(), DataSetState::Browse);
+  EXPECT_EQ(install.prompter.shown,
+            std::vector<std::string>{("Advertencia: El pedido " + number + " está siendo modificado en otra estación (" +
+                                      QString::fromStdString(workstationName()) + "). Intente más tarde.")
+                                         .toStdString()});
+  // The other workstation's answer finds the request held: refused, and nothing is shown.
+  install.prompter.shown.clear();
+  const auto confirm = [&] { other.SaveByProgram(theirs, [&] { theirs["C_EST"].setValue("T"); }); };
+  EXPECT_THROW(confirm(), RecordRefused);
+  EXPECT_EQ(theirs.state(), DataSetState::Browse);
+  EXPECT_EQ(install.prompter.shown, std::vector<std::string>{});
+
+  mine.post();
+  confirm();  // its next run applies it
+  mine.edit();  // and the clerk's next edit starts from both
+  EXPECT_EQ(mine["C_EST"].asString(), "T");
+  EXPECT_EQ(mine["X_OBS"].asString(), "NOTA DE LA PRIMERA ESTACION");
+  mine.cancel();
+}
+
+// An operation that moves the requests' cursors (a reception) leaves them on the requests the
+// windows show.
+TEST_F(DataModuleTest, TheShownRequestsAreFoundAgainAfterAnOperationMovesTheCursors) {
+  ASSERT_TRUE(dm.dmCreate());
+  dm.ped->last();
+  const int shown = (*dm.ped)["C_PED"].asInteger();
+  {
+    const ShownRequests keep(dm);
+    dm.ped->first();
+    ASSERT_NE((*dm.ped)["C_PED"].asInteger(), shown);
+  }
+  EXPECT_EQ((*dm.ped)["C_PED"].asInteger(), shown);
+}
+
 // Another workstation holds Pedp.DBF exclusively for a moment (a pack at its close) while this
 // one starts: the check waits for it, and never copies the backup over the index in use.
 TEST_F(DataModuleTest, ATableHeldForAMomentIsWaitedForAndItsIndexKept) {
@@ -190,6 +246,19 @@ TEST_F(DataModuleTest, DocumentTypesWithoutExportColumnAskForAnUpdateAndEndThePr
                 "ORQ - Regional: Debe actualizar las tablas. Por favor, \rpongase en contacto con: ", 0),
             0u);
   EXPECT_EQ(dm.MaxAnswers, 1);
+}
+
+// The clerk reads why the start stopped in Spanish, not the engine's English.
+TEST(DataModuleUpgrade, AnUpgradeWhileAnotherWorkstationHasTheTableOpenSaysWhy) {
+  Installation legacy(InstallKind::Legacy);
+  const dbf::Table otherWorkstation(legacy.folder / "PED.DBF", dbf::OpenMode::Shared);
+  Tdm module(legacy.folder.path(), legacy.prompter);
+  EXPECT_FALSE(module.dmCreate());
+  ASSERT_EQ(legacy.prompter.shown.size(), 1u);
+  EXPECT_NE(legacy.prompter.shown[0].find("PED.DBF: no se puede abrir en forma exclusiva: otra estación o programa la "
+                                          "está usando"),
+            std::string::npos)
+      << legacy.prompter.shown[0];
 }
 
 TEST_F(DataModuleTest, LegacyInstallationIsUpgradedKeepingEveryValue) {

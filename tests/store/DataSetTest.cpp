@@ -45,6 +45,12 @@ class DataSetTest : public ::testing::Test {
     sup.append({10.0, 99.0, std::string("ALIAS C")});  // another office, same number
   }
 
+  void openInKeyOrder(std::initializer_list<DbfDataSet*> dataSets) {
+    for (DbfDataSet* ds : dataSets) {
+      ds->setIndexName("C_PED");
+      ds->open();
+    }
+  }
   std::vector<int> keys(DataSet& ds) {
     std::vector<int> k;
     for (ds.first(); !ds.eof(); ds.next()) k.push_back(ds["C_PED"].asInteger());
@@ -180,10 +186,7 @@ TEST_F(DataSetTest, EngineRefusalsReachTheCallerAndLeaveTheRecordInEdit) {
 // record lock of one holds against the other as against another process.
 TEST_F(DataSetTest, AnEditHoldsItsRecordAgainstEveryOtherWriterUntilSaveOrCancel) {
   DbfDataSet a("ped", folder_.path(), "ped.dbf"), b("ped", folder_.path(), "ped.dbf");
-  for (DbfDataSet* ds : {&a, &b}) {
-    ds->setIndexName("C_PED");
-    ds->open();
-  }
+  openInKeyOrder({&a, &b});
   a.edit();
   std::vector<QString> told;
   b.events.onRecordRefused = [&](DataSet&, const RecordRefused& refusal) { told.push_back(refusal.holder()); };
@@ -211,10 +214,7 @@ TEST_F(DataSetTest, AnEditHoldsItsRecordAgainstEveryOtherWriterUntilSaveOrCancel
 
 TEST_F(DataSetTest, AnEditStartsFromTheRecordAsItIsNowAndASaveKeepsTheOthersWork) {
   DbfDataSet a("ped", folder_.path(), "ped.dbf"), b("ped", folder_.path(), "ped.dbf");
-  for (DbfDataSet* ds : {&a, &b}) {
-    ds->setIndexName("C_PED");
-    ds->open();
-  }
+  openInKeyOrder({&a, &b});
   b.edit();
   b["M_ENVIADO"].setValue(true);  // another workstation sends request 10
   b.post();
@@ -233,10 +233,7 @@ TEST_F(DataSetTest, AnEditStartsFromTheRecordAsItIsNowAndASaveKeepsTheOthersWork
 
 TEST_F(DataSetTest, ASaveOntoARecordGoneOrChangedOutsideTheLockIsRefusedKeepingTheClerksData) {
   DbfDataSet a("ped", folder_.path(), "ped.dbf"), b("ped", folder_.path(), "ped.dbf");
-  for (DbfDataSet* ds : {&a, &b}) {
-    ds->setIndexName("C_PED");
-    ds->open();
-  }
+  openInKeyOrder({&a, &b});
   std::vector<RecordRefused::Reason> reasons;
   a.events.onRecordRefused = [&](DataSet&, const RecordRefused& refusal) { reasons.push_back(refusal.reason()); };
   b.remove();  // request 10 deleted at another workstation

@@ -1,6 +1,8 @@
 // Index regeneration of every table and the purge of answered requests at close.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "base/Clock.h"
 #include "store/UPurgReg.h"
 #include "store/UReindex.h"
@@ -163,6 +165,22 @@ TEST(ReindexTest, ATableAnotherProgramHoldsExclusivelyIsReportedAndTheRestStillR
             0u);
   EXPECT_TRUE(dm.terminateRequested());
   EXPECT_EQ(progress.back(), 100);
+}
+
+// Another workstation drawing a number holds the sequence table for a moment: the ordering waits
+// for it instead of reporting the table missing.
+TEST(ReindexTest, ATableHeldForAMomentIsWaitedFor) {
+  Installation install;
+  Tdm dm(install.folder.path(), install.prompter);
+  auto drawing = std::make_unique<dbf::Table>(install.folder / "sec.dbf", dbf::OpenMode::Exclusive);
+  std::thread otherWorkstation([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    drawing.reset();
+  });
+  ReindexAll(dm, {});
+  otherWorkstation.join();
+  EXPECT_EQ(install.prompter.shown, std::vector<std::string>{});
+  EXPECT_FALSE(dm.terminateRequested());
 }
 
 }  // namespace

@@ -19,11 +19,12 @@ class Installation {
     tools::installTables(folder.path(), kind);
   }
 
-  // Every file of the folder with its bytes.
+  // Every file of the folder with its bytes, those of its work folders included.
   std::map<std::string, std::string> snapshot() const {
     std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-      files[entry.path().filename().string()] = readFile(entry.path());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+      if (entry.is_regular_file())
+        files[std::filesystem::relative(entry.path(), folder.path()).string()] = readFile(entry.path());
     return files;
   }
 

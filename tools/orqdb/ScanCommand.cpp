@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "base/FolderFile.h"
+#include "base/WorkFolder.h"
 #include "imaging/checks/ImageRules.h"
 #include "imaging/pages/CardImage.h"
 #include "imaging/scanner/Acquisition.h"
@@ -17,7 +18,11 @@ int scanCommand(const Args& args) {
   const bool card = args[1] == "ficha";
   if (!card && args[1] != "documento") throw UsageError{usage};
   const std::filesystem::path folder = args[0];
-  imaging::Scanner scanner(folder);
+  imaging::Scanner scanner(workFolder(folder));  // its pages go to this process's own work folder
+  const struct Tidy {
+    std::filesystem::path folder;
+    ~Tidy() { removeOwnWorkFolders(folder); }
+  } tidy{folder};
   scanner.Device = imaging::LoadChosenDevice(folderFile(folder, "ImageLib.INI"));
   imaging::AcquisitionRequest request;
   request.settings = imaging::LoadSettings(folderFile(folder, card ? "Huella.INI" : "Docu.INI"));
@@ -26,7 +31,7 @@ int scanCommand(const Args& args) {
     return 1;
   }
   const QString out = QString::fromStdString(args[2]);
-  const QString scanned = QString::fromStdString(folderFile(folder, "OUT.TIF").string());
+  const QString scanned = QString::fromStdString(folderFile(scanner.folder(), "OUT.TIF").string());
   std::filesystem::remove(args[2]);
   bool converted = false;
   if (card) {
