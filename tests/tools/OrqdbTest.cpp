@@ -121,7 +121,9 @@ TEST_F(OrqdbTest, ReferenciasReplacesRowsButKeepsEveryCodeInUse) {
   ASSERT_EQ(orqdb("put " + file("PED.DBF") + " C_PED=1 C_PROVCI=4 C_PROV=1").exitCode, 0);
   ASSERT_EQ(orqdb("put " + file("PED.DBF") + " C_PED=2 C_PROV=5").exitCode, 0);
   ASSERT_EQ(orqdb("delete " + file("PED.DBF") + " 2").exitCode, 0);  // a deleted request holds nothing
-  test::writeFile(folder_ / "prov.csv", "C_PROV,X_PROV\r\n1,\"ALDORIA, CAPITAL\"\r\n2,BRESCANIA\r\n9,ÑANDUBAYA\r\n");
+  // As a spreadsheet saves it: a byte-order mark first, CRLF line ends.
+  test::writeFile(folder_ / "prov.csv",
+                  "\xEF\xBB\xBF" "C_PROV,X_PROV\r\n1,\"ALDORIA, CAPITAL\"\r\n2,BRESCANIA\r\n9,ÑANDUBAYA\r\n");
   // The demo's bodies are in provinces 1 to 3; province 4 is where request 1's document was issued.
   const std::string report =
       "prov.DBF: 3 rows as given, 1 removed, 2 kept in use\n"

@@ -50,9 +50,12 @@ std::vector<DemoRow> readReferenceRows(const fs::path& file) {
   if (!in) throw std::invalid_argument(file.string() + ": cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
+  std::string_view content = text.view();
+  // A spreadsheet that saves UTF-8 often puts a byte-order mark first.
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
   std::vector<std::vector<std::string>> lines;
   try {
-    lines = readCsv(text.str());
+    lines = readCsv(content);
   } catch (const std::invalid_argument& e) {
     throw std::invalid_argument(file.string() + ": " + e.what());
   }

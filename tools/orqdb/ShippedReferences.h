@@ -21,7 +21,7 @@ std::vector<std::filesystem::path> referenceFolderCandidates(const std::filesyst
 // Throws std::runtime_error naming the places looked at when none does.
 std::filesystem::path shippedReferenceFolder();
 
-// The rows of one file, column -> text. Throws std::invalid_argument naming the file and
+// The rows of one file, column -> text (a leading UTF-8 byte-order mark is no part of them). Throws std::invalid_argument naming the file and
 // line of a malformed line, a row whose length is not the header's, or a blank or repeated column name.
 std::vector<DemoRow> readReferenceRows(const std::filesystem::path& file);
 
