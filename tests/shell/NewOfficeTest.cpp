@@ -12,6 +12,7 @@
 #include "store/dbf/Table.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/ClerkHands.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TempFolder.h"
 #include "widgets/DataNavigator.h"
 #include "widgets/Modal.h"
@@ -92,6 +93,7 @@ TEST_F(NewOfficeTest, AnOfficialRequestIsSavedUsingOnlyTheWindows) {
   const auto& noBodies = control<QLabel>(official, "EmptyListHint");
   EXPECT_TRUE(noBodies.isVisible()) << "a new office has no bodies: the window says where to add one";
   EXPECT_TRUE(noBodies.text().contains("\"Organismos\""));
+  orq::test::saveScreenshot(official, "pedido-oficial-sin-organismos.png");
 
   button(*menu, "&Organismos").click();
   requests::TFOrg& bodies = *windows.Requests.Org;
