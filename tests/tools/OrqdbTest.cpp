@@ -118,7 +118,7 @@ TEST_F(OrqdbTest, StartSaysADamagedTableIsDamagedAndWhy) {
 // values, a code left out goes unless a request or a body still uses it, and a second run
 // changes nothing.
 TEST_F(OrqdbTest, ReferenciasReplacesRowsButKeepsEveryCodeInUse) {
-  ASSERT_EQ(orqdb("put " + file("PED.DBF") + " C_PED=1 C_PROVCI=4 C_PROV=1").exitCode, 0);
+  ASSERT_EQ(orqdb("put " + file("PED.DBF") + " C_PED=1 C_PROVCI=4 C_PROV=1 C_TDEL=203").exitCode, 0);
   ASSERT_EQ(orqdb("put " + file("PED.DBF") + " C_PED=2 C_PROV=5").exitCode, 0);
   ASSERT_EQ(orqdb("delete " + file("PED.DBF") + " 2").exitCode, 0);  // a deleted request holds nothing
   // As a spreadsheet saves it: a byte-order mark first, CRLF line ends.
@@ -126,7 +126,7 @@ TEST_F(OrqdbTest, ReferenciasReplacesRowsButKeepsEveryCodeInUse) {
                   "\xEF\xBB\xBF" "C_PROV,X_PROV\r\n1,\"ALDORIA, CAPITAL\"\r\n2,BRESCANIA\r\n9,ÑANDUBAYA\r\n");
   // The demo's bodies are in provinces 1 to 3; province 4 is where request 1's document was issued.
   const std::string report =
-      "prov.DBF: 3 rows as given, 1 removed, 2 kept in use\n"
+      "prov.DBF: rows of the file 3, removed 1, kept in use 2\n"
       "prov.DBF: kept 3 CORVALIA (used in org.DBF C_PROV)\n"
       "prov.DBF: kept 4 DUNMERA (used in PED.DBF C_PROVCI)\n";
   ToolRun run = orqdb("referencias " + dir() + " " + file("prov.csv"));
@@ -136,10 +136,16 @@ TEST_F(OrqdbTest, ReferenciasReplacesRowsButKeepsEveryCodeInUse) {
             "C_PROV,X_PROV\r\n1,\"ALDORIA, CAPITAL\"\r\n2,BRESCANIA\r\n3,CORVALIA\r\n4,DUNMERA\r\n9,ÑANDUBAYA\r\n");
   const std::string after = test::readFile(folder_ / "prov.DBF") + test::readFile(folder_ / "prov.MDX");
   run = orqdb("referencias " + dir() + " " + file("prov.csv"));
-  EXPECT_EQ(run.out, "prov.DBF: 3 rows as given, 0 removed, 2 kept in use\n"
+  EXPECT_EQ(run.out, "prov.DBF: rows of the file 3, removed 0, kept in use 2\n"
                      "prov.DBF: kept 3 CORVALIA (used in org.DBF C_PROV)\n"
                      "prov.DBF: kept 4 DUNMERA (used in PED.DBF C_PROVCI)\n");
   EXPECT_EQ(test::readFile(folder_ / "prov.DBF") + test::readFile(folder_ / "prov.MDX"), after);
+
+  // An offence is named by its description, not its law.
+  test::writeFile(folder_ / "tdel.csv", "C_TDEL,N_LEY,N_ART,N_INC,X_TDEL,C_TDEL_P\n200,,,,DELITOS CONTRA LA PROPIEDAD,0\n");
+  run = orqdb("referencias " + dir() + " " + file("tdel.csv"));
+  EXPECT_EQ(run.out, "tdel.dbf: rows of the file 1, removed 7, kept in use 1\n"
+                     "tdel.dbf: kept 203 ESTAFA (used in PED.DBF C_TDEL)\n");
   EXPECT_EQ(orqdb("check " + dir()).exitCode, 0);
 }
 

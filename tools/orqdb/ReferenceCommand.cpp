@@ -32,8 +32,8 @@ int referencesCommand(const Args& args) {
   for (const auto& set : sets) {
     const ReferenceTable* table = set.table;
     const ReferenceUpdate update = replaceReferenceRows(args[0], set);
-    std::cout << table->file << ": " << update.written << " rows as given, " << update.removed << " removed, "
-              << update.kept.size() << " kept in use\n";
+    std::cout << table->file << ": rows of the file " << update.written << ", removed " << update.removed
+              << ", kept in use " << update.kept.size() << '\n';
     for (const auto& kept : update.kept)
       std::cout << table->file << ": kept " << kept.code << " " << kept.description << " (used in " << kept.usedBy
                 << ")\n";

@@ -7,13 +7,13 @@ namespace orq::tools {
 
 const std::vector<ReferenceTable>& referenceTables() {
   static const std::vector<ReferenceTable> tables = {
-      {"prov", "prov.DBF", "C_PROV",
+      {"prov", "prov.DBF", "C_PROV", "X_PROV",
        {{"PED.DBF", "C_PROV"}, {"PED.DBF", "C_PROVCI"}, {"Pedp.DBF", "C_PROV_S"}, {"sup.dbf", "C_PROV"},
         {"org.DBF", "C_PROV"}}},
-      {"nac", "nac.DBF", "C_NAC", {{"PED.DBF", "C_NAC"}, {"Pedp.DBF", "C_NAC"}}},
-      {"tdoc", "tdoc.DBF", "C_TDOC", {{"PED.DBF", "C_TDOC"}, {"Pedp.DBF", "C_TDOC"}}},
-      {"tdel", "tdel.dbf", "C_TDEL", {{"PED.DBF", "C_TDEL"}}},
-      {"expp", "expp.dbf", "C_EXPP", {{"Pedp.DBF", "C_EXPP"}}},
+      {"nac", "nac.DBF", "C_NAC", "X_NAC", {{"PED.DBF", "C_NAC"}, {"Pedp.DBF", "C_NAC"}}},
+      {"tdoc", "tdoc.DBF", "C_TDOC", "X_TDOC", {{"PED.DBF", "C_TDOC"}, {"Pedp.DBF", "C_TDOC"}}},
+      {"tdel", "tdel.dbf", "C_TDEL", "X_TDEL", {{"PED.DBF", "C_TDEL"}}},
+      {"expp", "expp.dbf", "C_EXPP", "X_EXPP", {{"Pedp.DBF", "C_EXPP"}}},
   };
   return tables;
 }

@@ -18,6 +18,7 @@ struct ReferenceTable {
   std::string name;  // the name of its rows' file: prov for prov.csv
   std::string file;  // the table, as the installation spells it
   std::string key;
+  std::string description;  // the column a clerk sees in the lists
   std::vector<CodeUse> uses;
 };
 

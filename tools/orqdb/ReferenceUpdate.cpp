@@ -64,6 +64,7 @@ ReferenceUpdate replaceReferenceRows(const fs::path& dir, const CheckedReference
   const ReferenceTable& reference = *set.table;
   Table table(folderFile(dir, reference.file), dbf::OpenMode::Shared);
   const size_t key = table.requireField(reference.key);
+  const size_t description = table.requireField(reference.description);
   const auto& fresh = set.rows;
   const auto inUse = codesInUse(dir, reference);
 
@@ -84,9 +85,7 @@ ReferenceUpdate replaceReferenceRows(const fs::path& dir, const CheckedReference
     // A code the new set leaves out, or a second row of a code already written.
     const auto use = inUse.find(code);
     if (given == fresh.end() && use != inUse.end()) {
-      const std::string description =
-          table.fields().size() > 1 ? dbf::formatValue(table.fields()[1], record.values[1]) : std::string();
-      update.kept.push_back({code, description, use->second});
+      update.kept.push_back({code, dbf::formatValue(table.fields()[description], record.values[description]), use->second});
       continue;
     }
     table.setDeleted(recno, true);

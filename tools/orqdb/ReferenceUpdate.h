@@ -16,7 +16,7 @@ namespace orq::tools {
 // A row the new set leaves out that stays because its code is still in use.
 struct KeptCode {
   std::string code;
-  std::string description;  // the row's second column, as a clerk sees it in the lists
+  std::string description;  // as a clerk sees it in the lists
   std::string usedBy;       // "PED.DBF C_PROV", the first use found
 };
 
