@@ -187,6 +187,36 @@ TEST_F(OrqdbTest, ReferenciasRefusesABadFileWritingNothing) {
   EXPECT_EQ(orqdb("referencias " + dir()).exitCode, 2);
 }
 
+// An office's installation takes the shipped reference rows; a copy of the tool that finds
+// none beside it or above it makes nothing and says where it looked.
+TEST(Orqdb, AnOfficesInstallationNeedsTheShippedReferenceRows) {
+  test::TempFolder folder;
+  const std::string dir = (folder / "oficina").string();
+  ASSERT_EQ(orqdb("install " + dir + " --oficina 31 131 'REGIONAL SUR'").exitCode, 0);
+  EXPECT_NE(orqdb("dump " + dir + "/nac.DBF").out.find("\r\n724,ESPAÑA\r\n"), std::string::npos);
+  EXPECT_EQ(orqdb("dump " + dir + "/org.DBF").out, "C_ORG,X_ORG,X_DOM,X_LOC,C_CODPOS,C_PROV\r\n");
+  EXPECT_EQ(orqdb("check " + dir).exitCode, 0);
+
+  const std::filesystem::path alone = folder / "solo" / "orqdb";
+  std::filesystem::create_directories(alone.parent_path());
+  std::filesystem::copy_file(ORQDB_PATH, alone);
+  const std::string command = alone.string() + " install " + (folder / "otra").string() + " --oficina 31 131 SUR 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out(4096, '\0');
+  out.resize(fread(out.data(), 1, out.size(), pipe));
+  EXPECT_NE(pclose(pipe), 0);
+  EXPECT_NE(out.find("no se encontraron las tablas de referencia del programa; se buscó en: " +
+                     (folder / "solo" / "share" / "orq-regional" / "referencias").string()),
+            std::string::npos)
+      << out;
+  EXPECT_FALSE(std::filesystem::exists(folder / "otra" / "PED.DBF"));
+
+  const ToolRun refused = orqdb("install " + (folder / "tercera").string() + " --oficina 3A 131 SUR");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.out, "orqdb: El código de la regional debe ser un número.\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "tercera"));
+}
+
 TEST(Orqdb, LegacyInstallationIsBroughtUpToDateByStart) {
   test::TempFolder folder;
   const std::string dir = folder.path().string();
