@@ -22,7 +22,12 @@ program without windows, for administrators and checks.
 .B orqdb install DIR
 makes a new installation with every table and the demo office's rows; a new office's
 installation without demo rows is made by the program itself at its first start on an empty
-folder.
+folder (or by
+.BR "orqdb install DIR \\-\\-oficina" ),
+with the reference rows the package ships (provinces, nationalities, document types,
+offence types, document issuing authorities).
+.B orqdb referencias
+brings an installation's reference tables up to a new set issued by the central office.
 .SH COMMANDS
 .nf
 ${commands}.fi
@@ -32,6 +37,12 @@ ${commands}.fi
 .TP
 .I /etc/orq\\-regional/orq.conf
 the office folder of the workstation (carpeta=...), used by Vadelo and Tactora.
+.TP
+.I /usr/share/orq\\-regional/referencias
+the reference rows of a new installation, one CSV file per table (prov.csv, nac.csv,
+tdoc.csv, tdel.csv, expp.csv; nac.csv made from iso\\-codes), in the form
+.B orqdb referencias
+reads.
 .SH ENVIRONMENT
 .TP
 .B ORQ_HOME

@@ -29,14 +29,14 @@ FolderOfferAnswer FolderOfferDialogs::offer(const std::filesystem::path& folder)
   return FolderOfferAnswer::Cancel;
 }
 
-std::optional<tools::OfficeCodes> FolderOfferDialogs::officeCodes() {
+std::optional<tools::OfficeCodes> FolderOfferDialogs::officeCodes(const tools::OfficeCodes& typed) {
   QDialog dialog;
   dialog.setWindowTitle("Instalación nueva");
   auto* layout = new QFormLayout(&dialog);
   const auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]{1,10}"), &dialog);
-  auto* regional = new QLineEdit(&dialog);
-  auto* personal = new QLineEdit(&dialog);
-  auto* name = new QLineEdit(&dialog);
+  auto* regional = new QLineEdit(QString::fromStdString(typed.regional), &dialog);
+  auto* personal = new QLineEdit(QString::fromStdString(typed.personal), &dialog);
+  auto* name = new QLineEdit(QString::fromStdString(typed.name), &dialog);
   regional->setValidator(digits);
   personal->setValidator(digits);
   layout->addRow("Código de la regional:", regional);

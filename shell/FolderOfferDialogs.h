@@ -9,7 +9,7 @@ namespace orq::shell {
 class FolderOfferDialogs : public FolderQuestions {
  public:
   FolderOfferAnswer offer(const std::filesystem::path& folder) override;
-  std::optional<tools::OfficeCodes> officeCodes() override;
+  std::optional<tools::OfficeCodes> officeCodes(const tools::OfficeCodes& typed) override;
   std::optional<std::filesystem::path> anotherFolder() override;
   void failed(const QString& text) override;
 };

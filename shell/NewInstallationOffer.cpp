@@ -1,48 +1,32 @@
 // The offer made on a folder without tables.
 #include "shell/NewInstallationOffer.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "base/Cp1252.h"
 #include "shell/ProgramFolder.h"
 #include "tools/orqdb/Installation.h"
 
 namespace orq::shell {
 namespace fs = std::filesystem;
 
-namespace {
-
-bool isCode(const std::string& text) {
-  return !text.empty() && text.size() <= 10 &&
-         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-}  // namespace
-
-QString OfficeCodesFault(const tools::OfficeCodes& office) {
-  if (!isCode(office.regional)) return "El código de la regional debe ser un número.";
-  if (!isCode(office.personal)) return "El código de la regional para pedidos personales debe ser un número.";
-  if (office.name.empty()) return "Falta el nombre de la regional.";
-  if (!utf8ToCp1252(office.name)) return "El nombre de la regional tiene caracteres que las tablas no pueden guardar.";
-  return {};
-}
-
 std::optional<fs::path> AgreedProgramFolder(fs::path folder, FolderQuestions& questions) {
   while (!tools::holdsTables(folder)) {
     switch (questions.offer(folder)) {
       case FolderOfferAnswer::CreateHere: {
-        const auto office = questions.officeCodes();
-        if (!office) break;
-        if (const QString fault = OfficeCodesFault(*office); !fault.isEmpty()) {
-          questions.failed(fault);
+        // Refused codes bring the form back with what was typed; a failed installation
+        // brings the offer back (another folder may be chosen).
+        tools::OfficeCodes typed;
+        while (const auto office = questions.officeCodes(typed)) {
+          if (const QString fault = QString::fromStdString(tools::officeCodesFault(*office)); !fault.isEmpty()) {
+            questions.failed(fault);
+            typed = *office;
+            continue;
+          }
+          try {
+            tools::installOffice(folder, *office);
+          } catch (const std::exception& e) {
+            questions.failed("No se pudo crear la instalación en " + QString::fromStdString(folder.string()) + ": " +
+                             QString::fromLocal8Bit(e.what()));
+          }
           break;
-        }
-        try {
-          tools::installOffice(folder, *office);
-        } catch (const std::exception& e) {
-          questions.failed("No se pudo crear la instalación en " + QString::fromStdString(folder.string()) + ": " +
-                           QString::fromLocal8Bit(e.what()));
         }
         break;
       }

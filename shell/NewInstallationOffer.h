@@ -18,14 +18,12 @@ class FolderQuestions {
  public:
   virtual ~FolderQuestions() = default;
   virtual FolderOfferAnswer offer(const std::filesystem::path& folder) = 0;
-  // The new office's codes; none when the user gave up.
-  virtual std::optional<tools::OfficeCodes> officeCodes() = 0;
+  // The new office's codes, asked with `typed` filled in (what the user typed before the
+  // codes were refused); none when the user gave up.
+  virtual std::optional<tools::OfficeCodes> officeCodes(const tools::OfficeCodes& typed) = 0;
   virtual std::optional<std::filesystem::path> anotherFolder() = 0;
   virtual void failed(const QString& text) = 0;
 };
-
-// Why the codes cannot make an installation; empty when they can.
-QString OfficeCodesFault(const tools::OfficeCodes& office);
 
 // The folder the program runs on: `folder` when it holds tables, else the one the user
 // agreed to (made a new installation in, or chose with tables); none when the user cancelled.

@@ -20,6 +20,7 @@ ORQ_PACKAGES=(
   libsane-dev sane-utils libtiff-tools tinyproxy openssl
   libfprint-2-dev libglib2.0-dev
   dpkg-dev lintian appstream
+  iso-codes
 )
 
 # The system services those packages bring, as systemd units.

@@ -11,6 +11,15 @@ namespace {
 // (offence descriptions) would make the window wider than an office's screen.
 constexpr int kWidestChoice = 24;
 
+// The stamp of a table that cannot be read now is none: the list then stays as it is.
+std::optional<store::TableStamp> stampOf(store::DataSet& rows) {
+  try {
+    return store::tableStamp(rows);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 DBLookupCombo::DBLookupCombo(store::DataSet& dataSet, const QString& fieldName, LookupList list, Prompter& prompter,
@@ -48,6 +57,25 @@ void DBLookupCombo::reload() {
   for (int i = 0; i < count(); ++i) longest = std::max(longest, int(itemText(i).size()));
   setMinimumContentsLength(std::min(longest, kWidestChoice));
   refresh();
+}
+
+void DBLookupCombo::showPopup() {
+  // Rows another workstation wrote since the data set was last reread here; a list whose
+  // rows are being edited is left to its own window.
+  store::DataSet& rows = list_.dataSet;
+  if (rows.state() == store::DataSetState::Browse) {
+    const auto now = stampOf(rows);
+    if (now && now != rereadAt_) {
+      try {
+        rows.refresh();
+        rereadAt_ = now;
+      } catch (const std::exception&) {
+        // The table cannot be read now: the choices stay as they were.
+      }
+      reload();
+    }
+  }
+  QComboBox::showPopup();
 }
 
 void DBLookupCombo::refresh() {

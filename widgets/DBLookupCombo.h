@@ -1,11 +1,14 @@
 // DBLookupCombo: a drop-down list that shows the rows of a list data set by a display field
 // and writes the chosen row's key into the bound key field (a body, a province, a sex). A
 // key that no row has shows as no choice. The list follows its data set (a body added in
-// another window appears at once).
+// another window appears at once), and rereads its table when it drops down after another
+// workstation changed it.
 #pragma once
 
 #include <QComboBox>
+#include <optional>
 
+#include "store/TableStamp.h"
 #include "widgets/FieldLink.h"
 
 namespace orq::widgets {
@@ -26,6 +29,7 @@ class DBLookupCombo : public QComboBox, public FieldLink {
 
   // The keys and texts of the list, in the list data set's order.
   void reload();
+  void showPopup() override;
 
  protected:
   void refresh() override;
@@ -43,6 +47,9 @@ class DBLookupCombo : public QComboBox, public FieldLink {
   void chosen(int index);
 
   LookupList list_;
+  // The list table's stamp when this list last had its data set reread (none before the
+  // first drop-down): a write since, by anyone, rereads it at the next drop-down.
+  std::optional<store::TableStamp> rereadAt_;
   ListWatch watch_{*this};
   bool filling_ = false;
 };

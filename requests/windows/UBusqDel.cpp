@@ -74,6 +74,8 @@ bool TFBusqDel::expressionMatches(store::DataSet& tdel) const {
 
 void TFBusqDel::showEvent(QShowEvent* event) {
   for (QLineEdit* field : fields_) field->clear();
+  // Offence types the central office's new set brought since the window last showed.
+  if (tdel_.state() == store::DataSetState::Browse) widgets::runGuarded(dm_.prompter(), [&] { tdel_.refresh(); });
   const QVariant offence = (*dm_.ped)["C_TDEL"].value();
   if (!offence.isNull()) widgets::runGuarded(dm_.prompter(), [&] { tdel_.locate({"C_TDEL"}, {offence}); });
   FormWindow::showEvent(event);

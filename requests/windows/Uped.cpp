@@ -11,6 +11,7 @@
 #include "requests/windows/EditRulesLink.h"
 #include "requests/windows/FormRows.h"
 #include "requests/windows/RequestSteps.h"
+#include "widgets/EmptyListHint.h"
 #include "widgets/Guarded.h"
 
 namespace orq::requests {
@@ -61,7 +62,9 @@ QWidget* TFped::buildBody() {
   auto* group = new QGroupBox("Organismo Requirente");
   auto* grid = new QGridLayout(group);
   grid->setVerticalSpacing(3);
-  addRow(*grid, "Fuero, Competencia y Nro:", {c.list("C_ORG", *dm_.org, "C_ORG", "X_ORG")});
+  auto* noBodies = new widgets::EmptyListHint(
+      *dm_.org, "No hay organismos: agréguelos en la ventana \"Organismos\" (menú Archivo).", *group);
+  addRow(*grid, "Fuero, Competencia y Nro:", {{c.list("C_ORG", *dm_.org, "C_ORG", "X_ORG"), 3}, {noBodies, 2}});
   addRow(*grid, "Secretaria:", {{c.capitals("X_SEC"), 2}, "Calle y Nro:", {c.edit("X_DOM"), 3}});
   addRow(*grid, "Localidad:",
          {{c.capitals("X_LOC"), 3}, "Provincia:", {c.list("C_PROV", *dm_.prov, "C_PROV", "X_PROV"), 3},

@@ -39,6 +39,9 @@ for expected in /usr/bin/Vadelo /usr/bin/Tactora /usr/bin/orqdb /usr/bin/wsq2bmp
                 /usr/share/metainfo/com.orq_regional.Vadelo.metainfo.xml \
                 /usr/share/man/man1/orqdb.1.gz /usr/share/man/man1/Vadelo.1.gz \
                 /usr/share/doc/orq-regional/copyright /usr/share/doc/orq-regional/changelog.gz \
+                /usr/share/orq-regional/referencias/prov.csv /usr/share/orq-regional/referencias/nac.csv \
+                /usr/share/orq-regional/referencias/tdoc.csv /usr/share/orq-regional/referencias/tdel.csv \
+                /usr/share/orq-regional/referencias/expp.csv \
                 /etc/orq-regional/orq.conf; do
   grep -qx "$expected" "$work/files" || fail "missing $expected"
 done
@@ -53,6 +56,16 @@ dpkg-deb -x "$deb" "$work/root"
 grep -qx 'Name\[es\]=ORQ Regional' "$work/root/usr/share/applications/orq-regional-vadelo.desktop" || fail "Vadelo's entry"
 grep -qx 'Exec=Tactora' "$work/root/usr/share/applications/orq-regional-tactora.desktop" || fail "Tactora's entry"
 zcat "$work/root/usr/share/man/man1/orqdb.1.gz" | grep -q '^  install DIR \[\\-\\-legacy\]' || fail "orqdb(1) lacks its commands"
+# The nationalities made from iso-codes at build time: every country, in Spanish.
+references=$work/root/usr/share/orq-regional/referencias
+[ "$(grep -c . "$references/nac.csv")" -gt 240 ] || fail "nac.csv does not hold the ISO 3166 countries"
+grep -qx '724,ESPAÑA' "$references/nac.csv" || fail "nac.csv is not in Spanish"
+# The packaged orqdb finds them where the package puts them (above its /usr/bin) and makes a
+# new office's installation with them, healthy.
+"$work/root/usr/bin/orqdb" install "$work/oficina" --oficina 31 131 "REGIONAL DE PRUEBA" || fail "orqdb install --oficina"
+[ "$("$work/root/usr/bin/orqdb" dump "$work/oficina/nac.DBF" | grep -c .)" -eq "$(grep -c . "$references/nac.csv")" ] \
+  || fail "the new office's nac.DBF lacks the shipped nationalities"
+"$work/root/usr/bin/orqdb" check "$work/oficina" || fail "orqdb check of the new office's installation"
 appstreamcli validate --no-net --pedantic "$work/root/usr/share/metainfo/com.orq_regional.Vadelo.metainfo.xml" >"$work/appstream.log" 2>&1 \
   || { cat "$work/appstream.log"; fail "metainfo"; }
 

@@ -15,7 +15,10 @@
 #include "shell/FolderOfferDialogs.h"
 #include "shell/NewInstallationOffer.h"
 #include "shell/ProgramFolder.h"
+#include "tools/orqdb/ReferenceTables.h"
+#include "tools/orqdb/ShippedReferences.h"
 #include "store/dbf/Table.h"
+#include "tests/support/ClerkHands.h"
 #include "tests/support/Installation.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempFolder.h"
@@ -23,8 +26,10 @@
 namespace orq::shell::test {
 namespace {
 namespace fs = std::filesystem;
+using orq::test::button;
 using orq::test::readFile;
 using orq::test::TempFolder;
+using orq::test::whenModalsShow;
 using orq::test::writeFile;
 
 QString qt(const fs::path& path) { return QString::fromStdString(path.string()); }
@@ -70,12 +75,20 @@ class ScriptedQuestions : public FolderQuestions {
     answers.pop_front();
     return answer;
   }
-  std::optional<tools::OfficeCodes> officeCodes() override { return codes; }
+  // The next codes of the script; none (the form cancelled) when it ran out.
+  std::optional<tools::OfficeCodes> officeCodes(const tools::OfficeCodes& typed) override {
+    shownTyped.push_back(typed);
+    if (codes.empty()) return std::nullopt;
+    const auto next = codes.front();
+    codes.pop_front();
+    return next;
+  }
   std::optional<fs::path> anotherFolder() override { return another; }
   void failed(const QString& text) override { failures.push_back(text.toStdString()); }
 
   std::deque<FolderOfferAnswer> answers;
-  std::optional<tools::OfficeCodes> codes;
+  std::deque<tools::OfficeCodes> codes;
+  std::vector<tools::OfficeCodes> shownTyped;  // what each form showed when it opened
   std::optional<fs::path> another;
   std::vector<fs::path> offered;
   std::vector<std::string> failures;
@@ -90,14 +103,14 @@ TEST(NewInstallationOffer, AFolderWithTablesIsUsedWithoutAQuestion) {
   EXPECT_TRUE(questions.offered.empty());
 }
 
-// The new office gets every table of `orqdb install`, its own codes, none of the demo's
-// invented reference rows, and the program's start runs on it.
+// The new office gets every table of `orqdb install`, its own codes, the reference rows the
+// program ships instead of the demo's, no bodies, and the program's start runs on it.
 TEST(NewInstallationOffer, CreatingMakesTheOfficesInstallationWhereItWasAsked) {
   TempFolder place;
   const fs::path folder = place / "nueva";
   ScriptedQuestions questions;
   questions.answers = {FolderOfferAnswer::CreateHere};
-  questions.codes = tools::OfficeCodes{"31", "131", "REGIONAL VALLE DEL ÑANDÚ"};
+  questions.codes = {{"31", "131", "REGIONAL VALLE DEL ÑANDÚ"}};
   const auto agreed = AgreedProgramFolder(folder, questions);
   ASSERT_TRUE(questions.failures.empty()) << questions.failures.front();
   ASSERT_EQ(agreed, folder);
@@ -105,7 +118,12 @@ TEST(NewInstallationOffer, CreatingMakesTheOfficesInstallationWhereItWasAsked) {
   orq::test::Installation demo;
   for (const auto& entry : fs::directory_iterator(demo.folder.path()))
     EXPECT_TRUE(fs::exists(folder / entry.path().filename())) << entry.path().filename();
-  for (const char* reference : {"org.DBF", "tdel.dbf", "prov.DBF", "url.DBF"}) EXPECT_EQ(rows(folder / reference), 0u) << reference;
+  for (const char* own : {"org.DBF", "url.DBF"}) EXPECT_EQ(rows(folder / own), 0u) << own;
+  const auto shipped = tools::shippedReferenceRows(tools::shippedReferenceFolder());
+  for (const auto& table : tools::referenceTables()) {
+    EXPECT_EQ(rows(folder / table.file), shipped.at(table.file).size()) << table.file;
+    EXPECT_GT(shipped.at(table.file).size(), 0u) << table.file;
+  }
 
   orq::test::ScriptedPrompter prompter;
   store::Tdm dm(folder, prompter);
@@ -117,10 +135,27 @@ TEST(NewInstallationOffer, CreatingMakesTheOfficesInstallationWhereItWasAsked) {
   dm.dmDestroy();
 }
 
+// Refused codes bring the form back with everything typed, not the offer: the user mends
+// the one field and the installation is made.
+TEST(NewInstallationOffer, RefusedCodesComeBackInTheFormAsTyped) {
+  TempFolder place;
+  const fs::path folder = place / "nueva";
+  ScriptedQuestions questions;
+  questions.answers = {FolderOfferAnswer::CreateHere};
+  const tools::OfficeCodes refused{"", "131", "REGIONAL SUR"};
+  questions.codes = {refused, {"31", "131", "REGIONAL SUR"}};
+  EXPECT_EQ(AgreedProgramFolder(folder, questions), folder);
+  EXPECT_EQ(questions.failures, std::vector<std::string>{"El código de la regional debe ser un número."});
+  EXPECT_EQ(questions.offered.size(), 1u);
+  ASSERT_EQ(questions.shownTyped.size(), 2u);
+  EXPECT_EQ(questions.shownTyped[0], tools::OfficeCodes{});
+  EXPECT_EQ(questions.shownTyped[1], refused);
+}
+
 TEST(NewInstallationOffer, CodesThatCannotMakeAnInstallationAreNamed) {
   const struct {
     tools::OfficeCodes office;
-    QString fault;
+    std::string fault;
   } cases[] = {
       {{"31", "131", "REGIONAL VALLE DEL ÑANDÚ"}, ""},
       {{"", "131", "REGIONAL"}, "El código de la regional debe ser un número."},
@@ -129,7 +164,7 @@ TEST(NewInstallationOffer, CodesThatCannotMakeAnInstallationAreNamed) {
       {{"31", "131", ""}, "Falta el nombre de la regional."},
       {{"31", "131", "REGIONAL \u6C5F"}, "El nombre de la regional tiene caracteres que las tablas no pueden guardar."},
   };
-  for (const auto& c : cases) EXPECT_EQ(OfficeCodesFault(c.office), c.fault) << c.office.name;
+  for (const auto& c : cases) EXPECT_EQ(tools::officeCodesFault(c.office), c.fault) << c.office.name;
 }
 
 // Codes that cannot make an installation, a cancelled code dialog, another folder chosen,
@@ -144,11 +179,14 @@ TEST(NewInstallationOffer, NothingIsWrittenWithoutTheUsersAgreement) {
 
   ScriptedQuestions questions;
   questions.answers = {FolderOfferAnswer::CreateHere, FolderOfferAnswer::ChooseAnother};
-  questions.codes = tools::OfficeCodes{"3A", "131", "REGIONAL"};
+  questions.codes = {{"3A", "131", "REGIONAL"}};
   questions.another = chosen.folder.path();
   EXPECT_EQ(AgreedProgramFolder(first, questions), chosen.folder.path());
   ASSERT_EQ(questions.failures.size(), 1u);
   EXPECT_EQ(questions.failures[0], "El código de la regional debe ser un número.");
+  // The refused codes came back in the form, which was then cancelled.
+  ASSERT_EQ(questions.shownTyped.size(), 2u);
+  EXPECT_EQ(questions.shownTyped[1], (tools::OfficeCodes{"3A", "131", "REGIONAL"}));
   EXPECT_EQ(questions.offered, (std::vector<fs::path>{first, first}));
   EXPECT_EQ(chosen.snapshot(), chosenBefore);
 
@@ -170,32 +208,12 @@ TEST(NewInstallationOffer, AFailedInstallationLeavesNoHalfOfOne) {
   fs::create_directories(folder / "PED.MDX");
   ScriptedQuestions questions;
   questions.answers = {FolderOfferAnswer::CreateHere};
-  questions.codes = tools::OfficeCodes{"31", "131", "REGIONAL"};
+  questions.codes = {{"31", "131", "REGIONAL"}};
   EXPECT_EQ(AgreedProgramFolder(folder, questions), std::nullopt);
   ASSERT_EQ(questions.failures.size(), 1u);
   EXPECT_EQ(questions.failures[0].rfind("No se pudo crear la instalación en ", 0), 0u);
   EXPECT_EQ(questions.offered.size(), 2u);
   EXPECT_FALSE(tools::holdsTables(folder));
-}
-
-// Acts on the next modal window once it shows. The application owns the timer until its
-// deferred deletion runs.
-void whenModalShows(std::function<void(QWidget*)> act) {
-  auto* poll = new QTimer(QCoreApplication::instance());
-  QObject::connect(poll, &QTimer::timeout, [poll, act] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      poll->deleteLater();
-      poll->stop();
-      act(modal);
-    }
-  });
-  poll->start(10);
-}
-
-void clickButton(QWidget* window, const QString& text) {
-  for (auto* button : window->findChildren<QPushButton*>())
-    if (button->text() == text) return button->click();
-  ADD_FAILURE() << "no button " << text.toStdString();
 }
 
 // The program's own offer: the message box names the folder and its buttons give the three
@@ -210,32 +228,38 @@ TEST(FolderOfferDialogs, TheBoxAndTheCodeDialogAnswerAsTheUserDid) {
                 {"Salir", FolderOfferAnswer::Cancel}};
   for (const auto& offer : offers) {
     QString text;
-    whenModalShows([&](QWidget* modal) {
-      text = qobject_cast<QMessageBox*>(modal)->text();
-      orq::test::saveScreenshot(*modal, "folder-offer.png");
-      clickButton(modal, offer.button);
-    });
+    whenModalsShow({[&](QWidget& modal) {
+      text = qobject_cast<QMessageBox*>(&modal)->text();
+      orq::test::saveScreenshot(modal, "folder-offer.png");
+      button(modal, offer.button).click();
+    }});
     EXPECT_EQ(dialogs.offer("/srv/oficina vacia"), offer.answer) << offer.button.toStdString();
     EXPECT_TRUE(text.startsWith("La carpeta /srv/oficina vacia no tiene las tablas de ORQ Regional.")) << text.toStdString();
   }
 
-  whenModalShows([](QWidget* modal) {
-    const auto edits = modal->findChildren<QLineEdit*>();
+  whenModalsShow({[](QWidget& modal) {
+    const auto edits = modal.findChildren<QLineEdit*>();
     ASSERT_EQ(edits.size(), 3);
     QTest::keyClicks(edits[0], "3A1");
     QTest::keyClicks(edits[1], "131");
     QTest::keyClicks(edits[2], "Regional Valle");
-    orq::test::saveScreenshot(*modal, "new-installation.png");
-    clickButton(modal, "Crear");
-  });
-  const auto codes = dialogs.officeCodes();
+    orq::test::saveScreenshot(modal, "new-installation.png");
+    button(modal, "Crear").click();
+  }});
+  const auto codes = dialogs.officeCodes({});
   ASSERT_TRUE(codes);
   EXPECT_EQ(codes->regional, "31");
   EXPECT_EQ(codes->personal, "131");
   EXPECT_EQ(codes->name, "REGIONAL VALLE");
 
-  whenModalShows([](QWidget* modal) { clickButton(modal, "Cancelar"); });
-  EXPECT_EQ(dialogs.officeCodes(), std::nullopt);
+  // Codes typed before come back in the form.
+  QStringList shown;
+  whenModalsShow({[&](QWidget& modal) {
+    for (const auto* edit : modal.findChildren<QLineEdit*>()) shown << edit->text();
+    button(modal, "Cancelar").click();
+  }});
+  EXPECT_EQ(dialogs.officeCodes({"", "131", "REGIONAL VALLE"}), std::nullopt);
+  EXPECT_EQ(shown, (QStringList{"", "131", "REGIONAL VALLE"}));
 }
 
 }  // namespace

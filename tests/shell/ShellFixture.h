@@ -1,5 +1,5 @@
-// A started program without its message loop: a demo installation in a temporary folder as
-// the current directory, the data module over it with the request rules, the main window and
+// A started program without its message loop: a demo installation in a temporary folder (or
+// the folder a test makes instead) as the current directory, the data module over it with the request rules, the main window and
 // every window of the creation list, the scripted Prompter.
 #pragma once
 
@@ -20,8 +20,10 @@ class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousFolder_ = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(install.folder.path().string()));
-    dm = std::make_unique<store::Tdm>(install.folder.path(), install.prompter, hooks());
+    folder = programFolder();
+    ASSERT_FALSE(HasFatalFailure());
+    QDir::setCurrent(QString::fromStdString(folder.string()));
+    dm = std::make_unique<store::Tdm>(folder, install.prompter, hooks());
     ASSERT_TRUE(dm->dmCreate());
     rules = std::make_unique<requests::RequestRules>(*dm);
     makeMenu();
@@ -53,6 +55,9 @@ class ShellTest : public ::testing::Test {
     QDir::setCurrent(previousFolder_);
   }
 
+  // The folder the program starts on.
+  virtual std::filesystem::path programFolder() { return install.folder.path(); }
+
   virtual store::DataModuleHooks hooks() {
     store::DataModuleHooks h;
     h.receiveAnswers = [this] { ++receptions; };
@@ -66,6 +71,7 @@ class ShellTest : public ::testing::Test {
   std::vector<std::string>& shown() { return install.prompter.shown; }
 
   orq::test::Installation install;
+  std::filesystem::path folder;
   UserSession session;
   std::unique_ptr<store::Tdm> dm;
   std::unique_ptr<requests::RequestRules> rules;

@@ -114,6 +114,109 @@ TEST_F(OrqdbTest, StartSaysADamagedTableIsDamagedAndWhy) {
   EXPECT_NE(run.out.find("ORQ - Regional: No existe la tabla: tdel ."), std::string::npos) << run.out;
 }
 
+// A new set of provinces from the central office: rows renamed and added take the file's
+// values, a code left out goes unless a request or a body still uses it, and a second run
+// changes nothing.
+TEST_F(OrqdbTest, ReferenciasReplacesRowsButKeepsEveryCodeInUse) {
+  ASSERT_EQ(orqdb("put " + file("PED.DBF") + " C_PED=1 C_PROVCI=4 C_PROV=1 C_TDEL=203").exitCode, 0);
+  ASSERT_EQ(orqdb("put " + file("PED.DBF") + " C_PED=2 C_PROV=5").exitCode, 0);
+  ASSERT_EQ(orqdb("delete " + file("PED.DBF") + " 2").exitCode, 0);  // a deleted request holds nothing
+  // As a spreadsheet saves it: a byte-order mark first, CRLF line ends.
+  test::writeFile(folder_ / "prov.csv",
+                  "\xEF\xBB\xBF" "C_PROV,X_PROV\r\n1,\"ALDORIA, CAPITAL\"\r\n2,BRESCANIA\r\n9,ÑANDUBAYA\r\n");
+  // The demo's bodies are in provinces 1 to 3; province 4 is where request 1's document was issued.
+  const std::string report =
+      "prov.DBF: rows of the file 3, removed 1, kept in use 2\n"
+      "prov.DBF: kept 3 CORVALIA (used in org.DBF C_PROV)\n"
+      "prov.DBF: kept 4 DUNMERA (used in PED.DBF C_PROVCI)\n";
+  ToolRun run = orqdb("referencias " + dir() + " " + file("prov.csv"));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, report);
+  EXPECT_EQ(orqdb("dump " + file("prov.DBF")).out,
+            "C_PROV,X_PROV\r\n1,\"ALDORIA, CAPITAL\"\r\n2,BRESCANIA\r\n3,CORVALIA\r\n4,DUNMERA\r\n9,ÑANDUBAYA\r\n");
+  const std::string after = test::readFile(folder_ / "prov.DBF") + test::readFile(folder_ / "prov.MDX");
+  run = orqdb("referencias " + dir() + " " + file("prov.csv"));
+  EXPECT_EQ(run.out, "prov.DBF: rows of the file 3, removed 0, kept in use 2\n"
+                     "prov.DBF: kept 3 CORVALIA (used in org.DBF C_PROV)\n"
+                     "prov.DBF: kept 4 DUNMERA (used in PED.DBF C_PROVCI)\n");
+  EXPECT_EQ(test::readFile(folder_ / "prov.DBF") + test::readFile(folder_ / "prov.MDX"), after);
+
+  // An offence is named by its description, not its law.
+  test::writeFile(folder_ / "tdel.csv", "C_TDEL,N_LEY,N_ART,N_INC,X_TDEL,C_TDEL_P\n200,,,,DELITOS CONTRA LA PROPIEDAD,0\n");
+  run = orqdb("referencias " + dir() + " " + file("tdel.csv"));
+  EXPECT_EQ(run.out, "tdel.dbf: rows of the file 1, removed 7, kept in use 1\n"
+                     "tdel.dbf: kept 203 ESTAFA (used in PED.DBF C_TDEL)\n");
+  EXPECT_EQ(orqdb("check " + dir()).exitCode, 0);
+}
+
+// A file that cannot be a set of rows for its table is refused before any table changes,
+// also when it comes after a good one.
+TEST_F(OrqdbTest, ReferenciasRefusesABadFileWritingNothing) {
+  std::filesystem::create_directories(folder_ / "good");
+  std::filesystem::create_directories(folder_ / "bad");
+  test::writeFile(folder_ / "good" / "expp.csv", "C_EXPP,X_EXPP\nRA,REGISTRO CIVIL\n");
+  const struct {
+    const char* name;
+    const char* text;
+    const char* why;
+  } refused[] = {
+      {"zonas.csv", "C_ZONA,X_ZONA\n1,NORTE\n", "names no reference table"},
+      {"prov.csv", "C_PROV,X_PROV\n1,NORTE\n1,SUR\n", "the code 1 is given twice"},
+      {"prov.csv", "C_PROV,X_PROV\n1,NORTE,SUR\n", "line 2: 3 values for 2 columns"},
+      {"prov.csv", "C_PROV,X_PROV\n1,\"NORTE\n", "line 2: a quoted field does not end"},
+      {"prov.csv", "C_PROV,X_PROV\n1,NOR\"TE\n", "line 2: a quote inside a field that is not quoted"},
+      {"prov.csv", "C_PROV,C_ZONA\n1,NORTE\n", "no column named C_ZONA"},
+      {"prov.csv", "C_PROV,X_PROV\nuno,NORTE\n", "field C_PROV"},
+      {"prov.csv", "C_PROV,X_PROV\n,NORTE\n", "a row without C_PROV"},
+      {"prov.csv", "C_PROV,C_PROV\n1,2\n", "the column C_PROV is named twice"},
+      {"tdoc.csv", "C_TDOC,X_TDOC\nDNI,DOCUMENTO\n", "field C_TDOC"},
+  };
+  const std::string before = test::readFile(folder_ / "expp.dbf") + test::readFile(folder_ / "prov.DBF") +
+                             test::readFile(folder_ / "tdoc.DBF");
+  for (const auto& r : refused) {
+    test::writeFile(folder_ / "bad" / r.name, r.text);
+    const ToolRun run =
+        orqdb("referencias " + dir() + " " + file("good/expp.csv") + " " + file(std::string("bad/") + r.name));
+    EXPECT_EQ(run.exitCode, 1) << r.text;
+    EXPECT_NE(run.out.find(r.why), std::string::npos) << r.text << " -> " << run.out;
+    std::filesystem::remove(folder_ / "bad" / r.name);
+  }
+  EXPECT_EQ(test::readFile(folder_ / "expp.dbf") + test::readFile(folder_ / "prov.DBF") +
+                test::readFile(folder_ / "tdoc.DBF"),
+            before);
+  EXPECT_EQ(orqdb("referencias " + dir()).exitCode, 2);
+}
+
+// An office's installation takes the shipped reference rows; a copy of the tool that finds
+// none beside it or above it makes nothing and says where it looked.
+TEST(Orqdb, AnOfficesInstallationNeedsTheShippedReferenceRows) {
+  test::TempFolder folder;
+  const std::string dir = (folder / "oficina").string();
+  ASSERT_EQ(orqdb("install " + dir + " --oficina 31 131 'REGIONAL SUR'").exitCode, 0);
+  EXPECT_NE(orqdb("dump " + dir + "/nac.DBF").out.find("\r\n724,ESPAÑA\r\n"), std::string::npos);
+  EXPECT_EQ(orqdb("dump " + dir + "/org.DBF").out, "C_ORG,X_ORG,X_DOM,X_LOC,C_CODPOS,C_PROV\r\n");
+  EXPECT_EQ(orqdb("check " + dir).exitCode, 0);
+
+  const std::filesystem::path alone = folder / "solo" / "orqdb";
+  std::filesystem::create_directories(alone.parent_path());
+  std::filesystem::copy_file(ORQDB_PATH, alone);
+  const std::string command = alone.string() + " install " + (folder / "otra").string() + " --oficina 31 131 SUR 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out(4096, '\0');
+  out.resize(fread(out.data(), 1, out.size(), pipe));
+  EXPECT_NE(pclose(pipe), 0);
+  EXPECT_NE(out.find("no se encontraron las tablas de referencia del programa; se buscó en: " +
+                     (folder / "solo" / "share" / "orq-regional" / "referencias").string()),
+            std::string::npos)
+      << out;
+  EXPECT_FALSE(std::filesystem::exists(folder / "otra" / "PED.DBF"));
+
+  const ToolRun refused = orqdb("install " + (folder / "tercera").string() + " --oficina 3A 131 SUR");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.out, "orqdb: El código de la regional debe ser un número.\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "tercera"));
+}
+
 TEST(Orqdb, LegacyInstallationIsBroughtUpToDateByStart) {
   test::TempFolder folder;
   const std::string dir = folder.path().string();

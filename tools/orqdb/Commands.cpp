@@ -65,9 +65,15 @@ void expectArgs(const Args& args, size_t least, size_t most, const char* usage) 
 }
 
 int installCommand(const Args& args) {
-  constexpr const char* usage = "orqdb install DIR [--legacy]";
-  expectArgs(args, 1, 2, usage);
-  if (args.size() == 2 && args[1] != "--legacy") throw UsageError{usage};
+  constexpr const char* usage = "orqdb install DIR [--legacy | --oficina C_REG C_REGP NOMBRE]";
+  expectArgs(args, 1, 5, usage);
+  if (args.size() == 5 && args[1] == "--oficina") {
+    const OfficeCodes office{args[2], args[3], args[4]};
+    if (const std::string fault = officeCodesFault(office); !fault.empty()) throw std::invalid_argument(fault);
+    installOffice(args[0], office);
+    return 0;
+  }
+  if (args.size() > 2 || (args.size() == 2 && args[1] != "--legacy")) throw UsageError{usage};
   installTables(args[0], args.size() == 2 ? InstallKind::Legacy : InstallKind::Current);
   return 0;
 }

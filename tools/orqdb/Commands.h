@@ -28,6 +28,7 @@ int printCommand(const Args& args);
 int scanCommand(const Args& args);
 int statusCommand(const Args& args);
 int qualityCommand(const Args& args);
+int referencesCommand(const Args& args);
 
 // A usage mistake: main prints the usage text and exits 2.
 struct UsageError {

@@ -15,6 +15,7 @@ struct OfficeCodes {
   std::string regional;  // c_reg: the office's code for official requests
   std::string personal;  // c_regp: its code for personal requests
   std::string name;      // x_reg: its name, as printed
+  bool operator==(const OfficeCodes&) const = default;
 };
 
 // Rows per table file name (as spelled by installSchema()).

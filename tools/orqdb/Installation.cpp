@@ -1,14 +1,18 @@
 // Creating the tables of an installation and filling them.
 #include "tools/orqdb/Installation.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <stdexcept>
 
+#include "base/Cp1252.h"
 #include "base/FolderFile.h"
 #include "imaging/fingers/InstalledImages.h"
 #include "store/dbf/FieldCodec.h"
 #include "store/dbf/Table.h"
 #include "tools/orqdb/LegacyInstall.h"
+#include "tools/orqdb/ShippedReferences.h"
 
 namespace orq::tools {
 namespace fs = std::filesystem;
@@ -62,7 +66,20 @@ void writeInstallation(const fs::path& dir, const std::vector<InstalledTable>& s
   }
 }
 
+bool isCode(const std::string& text) {
+  return !text.empty() && text.size() <= 10 &&
+         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
 }  // namespace
+
+std::string officeCodesFault(const OfficeCodes& office) {
+  if (!isCode(office.regional)) return "El código de la regional debe ser un número.";
+  if (!isCode(office.personal)) return "El código de la regional para pedidos personales debe ser un número.";
+  if (office.name.empty()) return "Falta el nombre de la regional.";
+  if (!utf8ToCp1252(office.name)) return "El nombre de la regional tiene caracteres que las tablas no pueden guardar.";
+  return {};
+}
 
 bool holdsTables(const fs::path& dir) {
   std::error_code ec;
@@ -80,6 +97,7 @@ void installTables(const fs::path& dir, InstallKind kind) {
 
 void installOffice(const fs::path& dir, const OfficeCodes& office) {
   auto rows = officeRows(office);
+  rows.merge(shippedReferenceRows(shippedReferenceFolder()));
   writeInstallation(dir, installSchema(), rows);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "tools/orqdb/DemoData.h"
 
@@ -17,8 +18,12 @@ bool holdsTables(const std::filesystem::path& dir);
 // holds tables.
 void installTables(const std::filesystem::path& dir, InstallKind kind);
 
-// A new office's installation: the same tables, its codes, no demo rows. Refuses a folder
-// that already holds tables.
+// Why the codes cannot make an office's installation, as the offer tells the user (UTF-8);
+// empty when they can.
+std::string officeCodesFault(const OfficeCodes& office);
+
+// A new office's installation: the same tables, its codes, the reference rows the program
+// ships (shippedReferenceFolder()), no demo rows. Refuses a folder that already holds tables.
 void installOffice(const std::filesystem::path& dir, const OfficeCodes& office);
 
 }  // namespace orq::tools

@@ -11,6 +11,10 @@ constexpr const char* kUsage =
     "usage: orqdb COMMAND ...\n"
     "  install DIR [--legacy]           a new installation with every table and demo rows;\n"
     "                                   --legacy: as an older version left it\n"
+    "  install DIR --oficina C_REG C_REGP NOMBRE\n"
+    "                                   a new office's installation, as the program's offer\n"
+    "                                   makes it: its codes and name, the reference rows of\n"
+    "                                   /usr/share/orq-regional/referencias, no demo rows\n"
     "  schema FILE                      one line per column: NAME TYPE LENGTH DECIMALS\n"
     "  dump FILE [--deleted]            records as CSV\n"
     "  check DIR|FILE                   report damage, changing nothing; exit 1 when there is any\n"
@@ -20,6 +24,12 @@ constexpr const char* kUsage =
     "  put FILE FIELD=VALUE...          append a record\n"
     "  set FILE RECNO FIELD=VALUE...    change record RECNO\n"
     "  delete FILE RECNO                mark record RECNO deleted\n"
+    "  referencias DIR FILE...          replace the rows of DIR's reference tables (prov, nac,\n"
+    "                                   tdoc, tdel, expp) by those of each FILE, named after its\n"
+    "                                   table (prov.csv: a first line of column names, then\n"
+    "                                   one row each); a code still used by a request is kept\n"
+    "                                   and reported; the program's own set is in\n"
+    "                                   /usr/share/orq-regional/referencias\n"
     "  sql DIR \"STATEMENT\"             run SQL on the tables of DIR; a query prints CSV\n"
     "  start DIR                        run the program's start-up on DIR without windows\n"
     "  verificar ficha|documentacion FILE\n"
@@ -55,7 +65,7 @@ int main(int argc, char** argv) {
       {"sql", sqlCommand},         {"start", startCommand},     {"verificar", verifyCommand},
       {"send", sendCommand},       {"receive", receiveCommand},
       {"imprimir", printCommand},  {"escanear", scanCommand},   {"estado", statusCommand},
-      {"calidad", qualityCommand},
+      {"calidad", qualityCommand}, {"referencias", referencesCommand},
   };
   if (argc < 2 || !commands.count(argv[1])) {
     std::cerr << kUsage;

@@ -262,5 +262,44 @@ TEST_F(LookupWindows, BodiesAreListedWithTheirProvinceAndKept) {
   EXPECT_EQ(dm.org->recordCount(), 4);
 }
 
+// Rows another workstation adds (here another process, orqdb) show in the open windows'
+// lists when they drop down; a list being edited in its own window is left alone.
+TEST_F(LookupWindows, ListsTakeRowsAnotherWorkstationAddedWhenTheyDropDown) {
+  TFped& official = *windows.Ped;
+  official.show();
+  auto& provinces = control<widgets::DBLookupCombo>(official, "C_PROV");
+  auto& issuedBy = control<widgets::DBLookupCombo>(official, "C_PROVCI");
+  auto& bodies = control<widgets::DBLookupCombo>(official, "C_ORG");
+  const int provincesBefore = provinces.count();
+  const auto put = [&](const std::string& table, const std::string& row) {
+    const std::string command = std::string(ORQDB_PATH) + " put " + (install.folder / table).string() + " " + row;
+    ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
+  };
+  put("prov.DBF", "C_PROV=6 'X_PROV=FENDARIA'");
+  put("org.DBF", "C_ORG=9 'X_ORG=JUZGADO DE PAZ DE FENDARIA' C_PROV=6");
+  EXPECT_EQ(provinces.count(), provincesBefore) << "nothing is read before the list drops down";
+
+  for (auto* list : {&provinces, &issuedBy, &bodies}) {
+    list->showPopup();
+    list->hidePopup();
+  }
+  EXPECT_EQ(provinces.count(), provincesBefore + 1);
+  EXPECT_GE(provinces.findText("FENDARIA"), 0);
+  EXPECT_GE(issuedBy.findText("FENDARIA"), 0);
+  EXPECT_GE(bodies.findText("JUZGADO DE PAZ DE FENDARIA"), 0);
+
+  windows.Org->show();
+  windows.Org->Navigator().click(NavigatorButton::Edit);
+  put("org.DBF", "C_ORG=10 'X_ORG=FISCALIA DE FENDARIA' C_PROV=6");
+  bodies.showPopup();
+  bodies.hidePopup();
+  EXPECT_LT(bodies.findText("FISCALIA DE FENDARIA"), 0);
+  EXPECT_EQ(dm.org->state(), store::DataSetState::Edit) << "the body being edited stays as the clerk left it";
+  windows.Org->Navigator().click(NavigatorButton::Cancel);
+  bodies.showPopup();
+  bodies.hidePopup();
+  EXPECT_GE(bodies.findText("FISCALIA DE FENDARIA"), 0);
+}
+
 }  // namespace
 }  // namespace orq::requests::test

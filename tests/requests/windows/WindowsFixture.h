@@ -28,6 +28,7 @@
 #include "requests/windows/Uped.h"
 #include "requests/windows/Upedp.h"
 #include "requests/windows/Usup.h"
+#include "tests/support/ClerkHands.h"
 #include "tests/support/Installation.h"
 #include "widgets/DBLookupCombo.h"
 #include "widgets/Modal.h"
@@ -35,6 +36,12 @@
 namespace orq::requests::test {
 
 using widgets::NavigatorButton;
+using orq::test::button;
+using orq::test::choose;
+using orq::test::control;
+using orq::test::pick;
+using orq::test::pressEnter;
+using orq::test::type;
 
 inline const std::string kPostPermission =
     "Advertencia: Se han modificado los datos de este registro.\rPresione en el navegador el tilde para grabar\ro la "
@@ -99,42 +106,6 @@ class WindowsTest : public ::testing::Test {
   }
 
   std::vector<std::string>& shown() { return install.prompter.shown; }
-
-  // The clerk's hands.
-  static QPushButton& button(QWidget& window, const QString& caption) {
-    for (QPushButton* b : window.findChildren<QPushButton*>())
-      if (b->text() == caption) return *b;
-    throw std::runtime_error("no button " + caption.toStdString());
-  }
-  template <typename Control = QWidget>
-  static Control& control(QWidget& window, const QString& name) {
-    auto* found = window.findChild<Control*>(name);
-    if (!found) throw std::runtime_error("no control " + name.toStdString());
-    return *found;
-  }
-  // Types into an edit as the clerk would: what was there is replaced.
-  static void type(QWidget& window, const QString& name, const QString& text) {
-    auto& edit = control<QLineEdit>(window, name);
-    edit.selectAll();
-    QTest::keyClick(&edit, Qt::Key_Delete);
-    QTest::keyClicks(&edit, text);
-  }
-  // Chooses the row of a list showing `text`.
-  static void choose(QWidget& window, const QString& name, const QString& text) {
-    auto& list = control<widgets::DBLookupCombo>(window, name);
-    const int index = list.findText(text);
-    if (index < 0) throw std::runtime_error("no choice " + text.toStdString());
-    list.setCurrentIndex(index);
-    emit list.activated(index);
-  }
-  static void pick(QMenu& menu, const QString& item) {
-    for (QAction* action : menu.actions())
-      if (action->text() == item) action->trigger();
-  }
-  static void pressEnter(QWidget& edit) {
-    QTest::keyPress(&edit, Qt::Key_Return);
-    QTest::keyRelease(&edit, Qt::Key_Return);
-  }
 
   // Plants an official request (complete enough to be saved again) or a personal one, as
   // other programs would have stored them.
