@@ -9,6 +9,7 @@
 #include "imaging/windows/ULiveScanPlano.h"
 #include "imaging/windows/UVerDedo.h"
 #include "reports/urpficha.h"
+#include "requests/PrintsChange.h"
 #include "requests/WorkingFiles.h"
 #include "store/HeldRequest.h"
 #include "widgets/UProgreso.h"
@@ -33,8 +34,8 @@ void previewCard(store::Tdm& dm, const QString& image, const QString& caption, Q
 
 }  // namespace
 
-LiveScanOutcome captureLiveScan(store::Tdm& dm, store::DataSet& request, bool official, bool readOnly,
-                                QWidget* parent) {
+LiveScanOutcome captureLiveScan(store::Tdm& dm, store::DataSet& request, bool official, QWidget* parent) {
+  const bool readOnly = !printsMayChange(request, official);
   imaging::TFVerDedo viewer;
   widgets::TFProgreso progress;
   imaging::TFLiveScanPlano window(dm, viewer, progress, parent);
@@ -48,7 +49,7 @@ LiveScanOutcome captureLiveScan(store::Tdm& dm, store::DataSet& request, bool of
                             clasDer))
     return LiveScanOutcome::NotSaved;
   const fs::path result = pathOf(window.ArchivoResultado);
-  // A request the central office holds or answered takes nothing from the window, whatever it left.
+  // A request whose prints may no longer change takes nothing from the window, whatever it left.
   if (readOnly || window.ArchivoResultado.isEmpty() || !fileExists(result)) return LiveScanOutcome::NotSaved;
   if (!held.regain()) {
     removeFile(result);
