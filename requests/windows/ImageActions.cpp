@@ -7,6 +7,7 @@
 #include "imaging/windows/UDigFich.h"
 #include "imaging/windows/UImgDig.h"
 #include "imaging/windows/UVerImg.h"
+#include "store/AnswerTitle.h"
 #include "store/HeldRequest.h"
 #include "widgets/Modal.h"
 #include "widgets/NotAvailable.h"
@@ -112,11 +113,12 @@ void ImageActions::Documentacion() {
 }
 
 void ImageActions::VerImagen(const QString& prefix, const QByteArray& blob) {
-  if (!windows_.VerImg) return widgets::notAvailable(dm_.prompter(), "Visualización de Imagenes");
+  if (!windows_.VerImg) return widgets::notAvailable(dm_.prompter(), "Visualización de Imágenes");
   imaging::TFVerImg& window = *windows_.VerImg;
   const int counter = ++counter_;
   const std::filesystem::path shown = temporary(counter);
   window.ArchivoVer = path(shown);
+  window.Titulo = store::AnswerTitle(request_);
   if (const auto answer = stored(prefix); !answer.empty() && std::filesystem::exists(answer)) {
     copyOver(answer, shown);
   } else {

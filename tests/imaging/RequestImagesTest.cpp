@@ -115,8 +115,10 @@ TEST_F(RequestImages, AnAnswerIsShownFromItsFile) {
     if (&opened == viewer.get()) pages = viewer->pages().pageCount();
   };
   windows.Ped->Contestacion();
-  EXPECT_EQ(opened, std::vector<std::string>{"Visualización de Imagenes"});
+  EXPECT_EQ(opened, std::vector<std::string>{"Visualización de Imágenes"});
   EXPECT_EQ(pages, 1);
+  // Printed (or kept as a PDF) under the request and the person, not under the viewer's caption.
+  EXPECT_EQ(viewer->Titulo, "Contestación 1521-12 PLANTADO ANSELMO");
   EXPECT_TRUE(std::filesystem::exists(install.folder / "c1521.12"));
   for (const auto& entry : std::filesystem::directory_iterator(install.folder.path())) {
     const std::string stem = entry.path().stem().string();
