@@ -52,7 +52,12 @@ dpkg-deb -x "$deb" "$work/root"
 [ -x "$work/root/usr/lib/orq-regional/bmp2wsq" ] || fail "bmp2wsq is not executable through its link"
 grep -qx 'Name\[es\]=ORQ Regional' "$work/root/usr/share/applications/orq-regional-vadelo.desktop" || fail "Vadelo's entry"
 grep -qx 'Exec=Tactora' "$work/root/usr/share/applications/orq-regional-tactora.desktop" || fail "Tactora's entry"
-zcat "$work/root/usr/share/man/man1/orqdb.1.gz" | grep -q '^  install DIR \[\\-\\-legacy\]' || fail "orqdb(1) lacks its commands"
+zcat "$work/root/usr/share/man/man1/orqdb.1.gz" | grep -qx 'install DIR \[\\-\\-legacy\]' || fail "orqdb(1) lacks its commands"
+if command -v man >/dev/null; then
+  zcat "$work/root/usr/share/man/man1/orqdb.1.gz" >"$work/orqdb.1"
+  MANWIDTH=80 man -l "$work/orqdb.1" 2>/dev/null | awk 'length > 80 { wide = 1 } END { exit wide }' \
+    || fail "orqdb(1) runs past 80 columns"
+fi
 appstreamcli validate --no-net --pedantic "$work/root/usr/share/metainfo/com.orq_regional.Vadelo.metainfo.xml" >"$work/appstream.log" 2>&1 \
   || { cat "$work/appstream.log"; fail "metainfo"; }
 

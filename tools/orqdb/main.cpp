@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: orqdb COMMAND ...\n"
+    "       orqdb --help | --version\n"
     "  install DIR [--legacy]           a new installation with every table and demo rows;\n"
     "                                   --legacy: as an older version left it\n"
     "  schema FILE                      one line per column: NAME TYPE LENGTH DECIMALS\n"
@@ -19,7 +20,7 @@ constexpr const char* kUsage =
     "  put FILE FIELD=VALUE...          append a record\n"
     "  set FILE RECNO FIELD=VALUE...    change record RECNO\n"
     "  delete FILE RECNO                mark record RECNO deleted\n"
-    "  sql DIR \"STATEMENT\"             run SQL on the tables of DIR; a query prints CSV\n"
+    "  sql DIR \"STATEMENT\"              run SQL on the tables of DIR; a query prints CSV\n"
     "  start DIR                        run the program's start-up on DIR without windows\n"
     "  verificar ficha|documentacion FILE\n"
     "                                   the card or document image rules on FILE: prints the\n"
@@ -55,6 +56,15 @@ int main(int argc, char** argv) {
       {"imprimir", printCommand},  {"escanear", scanCommand},   {"estado", statusCommand},
       {"calidad", qualityCommand},
   };
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (first == "--version") {
+    std::cout << "orqdb (ORQ Regional) " << ORQ_VERSION << '\n';
+    return 0;
+  }
   if (argc < 2 || !commands.count(argv[1])) {
     std::cerr << kUsage;
     return 2;
