@@ -10,9 +10,9 @@
 #include "requests/windows/Uped.h"
 #include "requests/windows/WindowShow.h"
 #include "widgets/DataNavigator.h"
+#include "widgets/EscapeCloses.h"
 #include "widgets/GridPrinter.h"
 #include "widgets/Guarded.h"
-#include "widgets/EscapeCloses.h"
 
 namespace orq::requests {
 namespace {

@@ -12,8 +12,8 @@
 #include "requests/windows/Uped.h"
 #include "requests/windows/Upedp.h"
 #include "requests/windows/WindowShow.h"
-#include "widgets/Guarded.h"
 #include "widgets/EscapeCloses.h"
+#include "widgets/Guarded.h"
 
 namespace orq::requests {
 namespace {
