@@ -70,7 +70,10 @@ void ImageActions::DigitalizarFicha(bool readOnly) {
   widgets::Modal::show(window);
   const std::filesystem::path result = window.ResultFile.toStdString();
   const bool newCard = !result.empty() && std::filesystem::exists(result) && window.Modified;
-  const bool newClassification = window.ClasDer != der || window.ClasIzq != izq;
+  // Compared as the window gives them back, so that a request stored without classifications
+  // is not put in edit by a card window closed untouched.
+  const bool newClassification =
+      imaging::normalClassification(window.ClasDer) != der || imaging::normalClassification(window.ClasIzq) != izq;
   if ((newCard || newClassification) && held.regain()) {
     editRequest();
     if (newCard) copyOver(result, folderFile(dm_.folder(), "edit.tif"));

@@ -134,9 +134,12 @@ TEST_F(LiveScanWindow, TenPrintsOnTheReaderBecomeTheRequestsArchiveFlippedAsSet)
     ASSERT_EQ(dm.ped->state(), store::DataSetState::Edit);
     EXPECT_EQ((*dm.ped)["c_clasder"].asString(), "A2X4_");
     EXPECT_EQ(orq::test::unzipNames(file("edit.zip")), orq::test::tenWsqNames());
+    // The request window shows the prints attached, waiting for the save, and then stored.
+    EXPECT_EQ(windows.Ped->Prints().text(), "Impresiones: LiveScan capturado, se guarda al grabar el pedido");
 
     save(windows.Ped->Navigator());
     ASSERT_EQ(dm.ped->state(), store::DataSetState::Browse) << (shown().empty() ? "" : shown().back());
+    EXPECT_EQ(windows.Ped->Prints().text(), "Impresiones: LiveScan adjunto");
     const fs::path stored = file(dm.RequestFileName("z").toStdString());
     ASSERT_TRUE(fs::exists(stored)) << stored;
     EXPECT_FALSE(fs::exists(file("edit.zip")));
@@ -320,6 +323,8 @@ TEST_F(LiveScanWindow, PrintsChangeOnlyBeforeSendingOrAfterARejectionInTheCardAn
     EXPECT_EQ(liveScanReadOnly, std::optional<bool>(!c.mayChange));
     EXPECT_EQ(cardReadOnly, std::optional<bool>(!c.mayChange));
     EXPECT_TRUE(shown().empty()) << shown().front();
+    // Both windows closed untouched: the request stays as it was.
+    EXPECT_EQ((c.official ? *dm.ped : *dm.pedp).state(), store::DataSetState::Browse);
   }
   windows.Imaging = {};
 }
@@ -650,6 +655,7 @@ TEST_F(PersonalLiveScan, ACaptureIsStoredWithItsDateAndTheOperatorsConfirmation)
   EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: Las impresiones dactilares de la solicitud 31\rhan sido "
                                               "grabadas exitosamente!"});
   EXPECT_TRUE(fs::exists(file(dm.RequestFileName("zp").toStdString())));
+  EXPECT_EQ(windows.PedP->Prints().text(), "Impresiones: LiveScan adjunto");
   EXPECT_EQ(pedp()["F_CAPTURA"].asString(), "10/03/2026 09:30:00");
   EXPECT_EQ(pedp()["C_LOGIN"].asString(), "jgomez");
   EXPECT_EQ(pedp()["VERIF_ID"].asInteger(), 77);

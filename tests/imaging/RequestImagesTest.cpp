@@ -52,15 +52,18 @@ TEST_F(RequestImages, AScannedCardAndDocumentBecomeTheRequestsFilesAtTheSave) {
     card->edClasDer().setClasificacion("A2X4_");
     card->btSaveClick();
   };
+  EXPECT_EQ(window.Prints().text(), "Impresiones: sin adjuntar");
   window.DigitalizarFicha();
   EXPECT_EQ(opened, std::vector<std::string>{"Digitalización de la ficha dactiloscópica"});
   EXPECT_EQ(dm.ped->state(), store::DataSetState::Edit);
+  EXPECT_EQ(window.Prints().text(), "Impresiones: ficha digitalizada, se guarda al grabar el pedido");
   EXPECT_TRUE(std::filesystem::exists(install.folder / "edit.tif"));
   EXPECT_EQ((*dm.ped)["c_clasder"].asString(), "A2X4_");
   EXPECT_FALSE(std::filesystem::exists(install.folder / "1.tif"));
   save(window.Navigator());
   ASSERT_EQ(dm.ped->state(), store::DataSetState::Browse) << (shown().empty() ? "" : shown().back());
   EXPECT_TRUE(imaging::verificar_ficha(install.folder / "h1520.12", install.prompter));
+  EXPECT_EQ(window.Prints().text(), "Impresiones: ficha digitalizada adjunta");
 
   clerk = [&](QDialog& opened) {
     if (&opened != documents.get()) return;
