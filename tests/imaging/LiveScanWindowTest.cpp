@@ -3,10 +3,11 @@
 // hands dedos.zip to the request as edit.zip and the save stores it as the request's z file;
 // images that arrive with no window or on a read-only request change nothing; a stored
 // archive that is incomplete keeps the window closed; an answered request's prints cannot
-// change; the demo's set-up saves with the converter the build made; the device's outside
-// programs (scripts of ours) fill the slots they leave images for; keyboard (on press, Enter
-// on a focused button), mouse, amputations, closing, the status line, the quality summary
-// beside the modal window, and the printed card.
+// change, and the card and the live scan alike change prints only before sending or after a
+// rejection; the request window shows the prints attached; the demo's set-up saves with the
+// converter the build made; the device's outside programs (scripts of ours) fill the slots
+// they leave images for; keyboard (on press, Enter on a focused button), mouse, amputations,
+// closing, the status line, the quality summary beside the modal window, and the printed card.
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
