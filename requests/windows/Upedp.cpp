@@ -109,6 +109,7 @@ QWidget* TFPedP::buildPerson() {
           c.capitals("X_NOMMADR2"), c.capitals("X_NOMMADR3")});
 
   auto* last = new QHBoxLayout;
+  last->setSpacing(8);  // the window's close rows would make the three buttons touch
   art51_ = c.check("Excepción art. 51", "M_EXCART51");
   last->addWidget(art51_);
   last->addStretch(1);
