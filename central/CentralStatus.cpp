@@ -79,6 +79,8 @@ bool CentralStatus::WebFetch(const QString& page, QString& text, QString& error)
   const exchange::web::WebSite site = exchange::web::WebSite::Read(dm_);
   http_.SetTimeout(site.timeoutSeconds);
   http_.SetOfficeCaFile(site.officeCaFile);
+  // A new installation has no address yet: the clerk is told where to give one.
+  error = "No hay ninguna dirección del sitio web de ORQ Central:\rcárguela en Configuración, \"Sitio Web\"";
   for (urls.first(); !urls.eof(); urls.next()) {
     QByteArray body;
     QString cause;

@@ -9,6 +9,7 @@
 #include "exchange/DataFile.h"
 #include "exchange/Moments.h"
 #include "imaging/checks/TiffDecoding.h"
+#include "store/AnswerTitle.h"
 
 namespace orq::exchange {
 namespace {
@@ -110,7 +111,7 @@ bool AnswerProcessing::procesar_contestacion() {
   if (applied) {
     const QString image = QString::fromStdString(folderFile(dm_.folder(), dm_.RequestFileName("c").toStdString()).string());
     if (hooks_.printImage) {
-      hooks_.printImage(image);
+      hooks_.printImage(image, store::AnswerTitle(ped));
     } else {
       journal("  Pedido Oficial " + QString::number(number) +
               " Contestado: la imagen de la contestación quedó guardada sin imprimir (impresión no disponible)");
@@ -164,7 +165,7 @@ bool AnswerProcessing::procesar_contestacion_p() {
     if (state == "T") journal("  Pedido Personal " + request + " Recibido y en Trámite");
     if (withImage) {
       const QString image = QString::fromStdString(folderFile(dm_.folder(), dm_.RequestFileName("cp").toStdString()).string());
-      if (hooks_.printImage) hooks_.printImage(image);
+      if (hooks_.printImage) hooks_.printImage(image, store::AnswerTitle(pedp));
       else journal("  Pedido Personal " + request +
                    ": la imagen de la contestación quedó guardada sin imprimir (impresión no disponible)");
     }

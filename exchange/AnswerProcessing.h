@@ -30,8 +30,8 @@ class ActivityJournal {
 
 struct AnswerHooks {
   ActivityJournal* journal = nullptr;
-  // Prints every page of an image file (the image print window); empty: not available.
-  std::function<void(const QString& path)> printImage;
+  // Prints every page of an image file under a title (the image print window); empty: not available.
+  std::function<void(const QString& path, const QString& title)> printImage;
   // Prints the personal answer letter of the current personal request; empty: not available.
   std::function<void()> printPersonalLetter;
   // Applies the state lists of a "SETESTADO" message (the central-status window); empty:

@@ -45,7 +45,7 @@ bool Reception::CheckMailConfig() {
   if (account.pop3Host.trimmed().isEmpty()) missing += "\rServidor Pop3";
   if (account.pop3Port <= 0) missing += "\rPuerto Pop3";
   if (account.pop3User.trimmed().isEmpty()) missing += "\rUsuario Pop3";
-  if (account.pop3Password.isEmpty()) missing += "\rPassword Usuario";
+  if (account.pop3Password.isEmpty()) missing += "\rClave";
   if (account.userEmail.trimmed().isEmpty()) missing += "\rCorreo electrónico";
   if (account.smtpHost.trimmed().isEmpty()) missing += "\rServidor Smtp";
   if (account.smtpPort <= 0) missing += "\rPuerto Smtp";

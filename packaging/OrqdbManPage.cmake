@@ -1,10 +1,39 @@
-# Writes the manual page orqdb(1) from the usage orqdb prints, so the page never falls behind
-# the program's commands. Run with -DORQDB=<program> -DVERSION=<version> -DOUTPUT=<orqdb.1>.
-execute_process(COMMAND "${ORQDB}" ERROR_VARIABLE usage OUTPUT_QUIET RESULT_VARIABLE status)
-if(NOT usage MATCHES "^usage: orqdb COMMAND")
-  message(FATAL_ERROR "orqdb printed no usage (exit ${status}): ${usage}")
+# Writes the manual page orqdb(1) from the usage orqdb --help prints, so the page never falls
+# behind the program's commands. Run with -DORQDB=<program> -DVERSION=<version> -DOUTPUT=<orqdb.1>.
+# Each command becomes a tagged paragraph that man fills to the reader's width (the usage's
+# own columns run past 80 once man indents them).
+execute_process(COMMAND "${ORQDB}" --help OUTPUT_VARIABLE usage RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT usage MATCHES "^usage: orqdb COMMAND")
+  message(FATAL_ERROR "orqdb --help printed no usage (exit ${status}): ${usage}")
 endif()
-string(REGEX REPLACE "^usage: [^\n]*\n" "" commands "${usage}")
+string(REGEX REPLACE "^usage: [^\n]*\n +orqdb [^\n]*\n" "" usage "${usage}")
+# The usage's semicolons are kept from CMake's list splitting.
+string(REPLACE ";" "<semicolon>" usage "${usage}")
+string(REPLACE "\n" ";" lines "${usage}")
+set(commands "")
+set(joiner " ")  # before a description's next line: nothing after a command that stands alone
+foreach(line IN LISTS lines)
+  # Descriptions start in column 36; a command that reaches it has its description below.
+  string(LENGTH "${line}" length)
+  set(column "")
+  if(length GREATER 35)
+    string(SUBSTRING "${line}" 34 1 column)
+  endif()
+  if(line MATCHES "^   ")
+    string(STRIP "${line}" text)
+    string(APPEND commands "${joiner}${text}")
+    set(joiner " ")
+  elseif(column STREQUAL " ")
+    string(SUBSTRING "${line}" 2 32 command)
+    string(STRIP "${command}" command)
+    string(SUBSTRING "${line}" 35 -1 text)
+    string(APPEND commands "\n.TP\n${command}\n${text}")
+  elseif(line MATCHES "^  (.+)$")
+    string(APPEND commands "\n.TP\n${CMAKE_MATCH_1}\n")
+    set(joiner "")
+  endif()
+endforeach()
+string(REPLACE "<semicolon>" ";" commands "${commands}")
 # troff: a backslash is written \e, a minus sign \-.
 string(REPLACE "\\" "\\e" commands "${commands}")
 string(REPLACE "-" "\\-" commands "${commands}")
@@ -28,9 +57,14 @@ with the reference rows the package ships (provinces, nationalities, document ty
 offence types, document issuing authorities).
 .B orqdb referencias
 brings an installation's reference tables up to a new set issued by the central office.
-.SH COMMANDS
-.nf
-${commands}.fi
+.SH OPTIONS
+.TP
+\\-\\-help
+the commands below, on the standard output.
+.TP
+\\-\\-version
+the version of orqdb.
+.SH COMMANDS${commands}
 .SH EXIT STATUS
 0 on success, 1 when the command failed, 2 for a command line orqdb does not understand.
 .SH FILES

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "base/OfficeBusy.h"
+#include "reports/PrintToFile.h"
 #include "widgets/DocumentsFolder.h"
 
 namespace orq::reports {
@@ -63,6 +64,7 @@ void PreviewDocument(PrintedDocument& document, int zoomPercent, QWidget* parent
   prepare(printer, document);
   QPrintPreviewDialog preview(&printer, parent);
   preview.setWindowTitle(document.title());
+  printToFileInDocuments(preview, document.title());
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter* target) { render(document, *target); });
   if (auto* toolbar = preview.findChild<QToolBar*>())
     toolbar->addAction("Guardar PDF", &preview, [&] { askAndSavePdf(document, &preview); });

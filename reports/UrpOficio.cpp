@@ -74,7 +74,7 @@ void TrpOficio::drawPage(ReportPage& page) {
 
   double y = 32;
   const double h = 11;
-  page.text(QRectF(0, y, w, 7), "PEDIDO DE INFORMES SOBRE CONDENAS  Y PROCESOS PENDIENTES", {12, true}, Qt::AlignCenter);
+  page.text(QRectF(0, y, w, 7), "PEDIDO DE INFORMES SOBRE CONDENAS Y PROCESOS PENDIENTES", {12, true}, Qt::AlignCenter);
   y += 10;
   page.text(QRectF(0, y, w, 6), "ORGANISMO REQUIRENTE", {10, true});
   y += 7;

@@ -5,12 +5,14 @@
 #include <QVBoxLayout>
 
 #include "reports/JournalFile.h"
+#include "widgets/EscapeCloses.h"
 
 namespace orq::reports {
 
 TFreporte::TFreporte(std::filesystem::path folder, Prompter& prompter, QWidget* parent)
     : QWidget(parent, Qt::Window), folder_(std::move(folder)), prompter_(prompter), memo_(new QPlainTextEdit(this)) {
-  setWindowTitle("Reporte de Actividad ");
+  setWindowTitle("Reporte de Actividad");
+  widgets::closeOnEscape(*this);
   setAttribute(Qt::WA_QuitOnClose, false);  // an open journal does not keep the program running
   memo_->setReadOnly(true);
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -1,4 +1,4 @@
-// TFreporte, "Reporte de Actividad ": the running journal of what answer processing did.
+// TFreporte, "Reporte de Actividad": the running journal of what answer processing did.
 // It is loaded from logp.txt in the program folder when the window is made, and each line
 // added goes into that file at once: nothing waits for the window to close, so no line is
 // lost when the program ends (or fails) with the window open. "Limpiar" empties window and

@@ -51,7 +51,7 @@ NavigatorVerdict personalRequestAction(Tdm& dm, NavigatorAction action) {
   const QString state = (*dm.pedp)["C_EST"].asString();
   if (state == "I" || state == "R") return NavigatorVerdict::Proceed;
   if (state != "T" && state != "C" && state != "D")
-    return refuse(dm, "El pedido debe estar en Trámite, Contestado ó Rechazado");
+    return refuse(dm, "El pedido debe estar en Trámite, Contestado o Rechazado");
   if (dm.prompter().show("Advertencia", "¿Desea modificar los datos?", PromptButtons::YesNo) != PromptAnswer::Yes)
     return NavigatorVerdict::Refuse;
   dm.pedp->edit();

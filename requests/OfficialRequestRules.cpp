@@ -34,24 +34,26 @@ void RequestRules::pedC_ORGChange(DataField& body) {
 void RequestRules::pedBeforePost(DataSet& ped) {
   refuseUnless(dm_.PostAllowed());
   ped["C_VERSION"].setValue(programVersion());
+  // The first empty field in the window's order (the offence only for a new request) is named.
+  const bool inserting = ped.state() == DataSetState::Insert;
   refuseUnless(requiredFieldsPresent(dm_, ped,
-                                     {{"C_ORG", "Fuero, Competencia y Nro"},
+                                     {{"F_PED", "Fecha"},
+                                      {"C_ORG", "Fuero, Competencia y Nro"},
                                       {"X_DOM", "Calle y Nro"},
                                       {"X_LOC", "Localidad"},
                                       {"C_PROV", "Provincia"},
-                                      {"C_NAC", "Nacionalidad"},
-                                      {"C_SEXO", "Sexo"},
-                                      {"C_CODPOS", "Código Postal"},
-                                      {"F_PED", "Fecha"},
+                                      {"C_CODPOS", "Código Postal"}}));
+  if (inserting) refuseUnless(requiredFieldsPresent(dm_, ped, {{"C_TDEL", "Delito"}}));
+  refuseUnless(requiredFieldsPresent(dm_, ped,
+                                     {{"C_PRIOR", "Prioridad"},
                                       {"X_APE1", "Apellido"},
                                       {"X_NOM1", "Nombre"},
-                                      {"C_PRIOR", "Prioridad"}}));
+                                      {"C_SEXO", "Sexo"},
+                                      {"C_NAC", "Nacionalidad"}}));
   if (ped["C_CARPED"].isNull()) ped["C_CARPED"].setValue("C");
   const bool minor = ped["M_MENOR"].asBoolean();
   refuseUnless(birthDateAccepted(dm_.prompter(), ped["F_NAC"].value(), minor));
   refuseUnless(presumedAgeAccepted(dm_.prompter(), ped["N_EDAD"].value(), minor));
-  const bool inserting = ped.state() == DataSetState::Insert;
-  if (inserting) refuseUnless(requiredFieldsPresent(dm_, ped, {{"C_TDEL", "Delito"}}));
   normaliseNames(ped, kNameFields);
   refuseUnless(namesHaveValidLetters(dm_, ped, kNameFields));
   refuseMisfit(*dm_.ped);

@@ -58,7 +58,7 @@ bool RequestRules::slipAllowsSending() {
            slips.Comparar();
   if (slip.result == 0)
     return dm_.prompter().show("Advertencia",
-                               "El Documento del Pedido no corresponde con la Boleta ó Boleta Inexistente.\r"
+                               "El Documento del Pedido no corresponde con la Boleta o Boleta Inexistente.\r"
                                "¿Desea cancelar el envío del pedido?",
                                PromptButtons::YesNo) != PromptAnswer::Yes;
   dm_.prompter().message("ERROR: Al intentar verificar los datos con la boleta.\rMensaje: " + slip.failure);

@@ -7,7 +7,7 @@
 namespace orq::requests {
 
 inline constexpr const char* kSinConfirmacionBiometrica =
-    "Lo sentimos, no se puede enviar el pedido sin la confirmación biometrica";
+    "Lo sentimos, no se puede enviar el pedido sin la confirmación biométrica";
 
 // Whether the current personal request still needs the operator's confirmation to be sent.
 inline bool needsOperatorConfirmation(const store::Tdm& dm, store::DataSet& pedp) {

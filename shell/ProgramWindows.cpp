@@ -35,7 +35,7 @@ class ReporteJournal : public exchange::ActivityJournal {
 // A personal request's operator confirmation: the verification window under its own caption,
 // starting without the print of an earlier verification.
 requests::OperatorConfirmation ConfirmOperator(imaging::TFBioVerif& window) {
-  window.setWindowTitle("Confirmación biometrica");
+  window.setWindowTitle("Confirmación biométrica");
   window.LimpiarImagen();
   const bool accepted = widgets::Modal::show(window) == QDialog::Accepted;
   return {accepted, window.Usuario(), window.VerifID};
@@ -52,7 +52,9 @@ void CreateMailExchange(ProgramWindows& w, store::Tdm& dm, TFMenu& menu) {
     letter.Prepare(dm);
     reports::PrintDirect(letter, dm.prompter());
   };
-  answers.printImage = [&dm](const QString& image) { imaging::TFImgPrn(dm.prompter()).ImprimirImagen(image); };
+  answers.printImage = [&dm](const QString& image, const QString& title) {
+    imaging::TFImgPrn(dm.prompter()).ImprimirImagen(image, title);
+  };
   exchange::ReceptionHooks reception;
   reception.setStatus = [&menu](const QString& text) { menu.SetStatus(text); };
   exchange::DesktopMailHooks desktop;
@@ -138,28 +140,28 @@ const std::vector<CreationStep>& CreationList() {
        }},
       {"TFAdminUsu", "Administrar Usuarios",
        [](W& w, Dm& dm, TFMenu&) { w.AdminUsu = std::make_unique<TFAdminUsu>(*dm.usu, dm.prompter()); }},
-      {"TFped", "ORQ - Pedido Oficial de Antecedentes",
+      {"TFped", "Pedido Oficial de Antecedentes",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.Ped = std::make_unique<requests::TFped>(dm, w.Requests); }},
-      {"TFOrg", "ORQ - Administración de Organismos",
+      {"TFOrg", "Administración de Organismos",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.Org = std::make_unique<requests::TFOrg>(dm); }},
-      {"TFVerImg", "Visualización de Imagenes",
+      {"TFVerImg", "Visualización de Imágenes",
        [](W& w, Dm& dm, TFMenu&) {
          w.VerImg = std::make_unique<imaging::TFVerImg>(dm.prompter());
          w.Requests.Imaging.VerImg = w.VerImg.get();
        }},
-      {"TFConsOrg", "ORQ - Consulta de Organismos",
+      {"TFConsOrg", "Consulta de Organismos",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.ConsOrg = std::make_unique<requests::TFConsOrg>(dm, w.Requests); }},
       {"TFRecEst", "Recibiendo Correo...", [](W& w, Dm&, TFMenu&) { w.RecEst = std::make_unique<exchange::TFRecEst>(); }},
-      {"TFConsPed", "ORQ - Consulta de Pedidos",
+      {"TFConsPed", "Consulta de Pedidos Oficiales",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.ConsPed = std::make_unique<requests::TFConsPed>(dm, w.Requests); }},
       {"TFPurgReg", "Purga Automática de Contestaciones",
        [](W& w, Dm&, TFMenu&) { w.PurgReg = std::make_unique<store::TFPurgReg>(); }},
-      {"TFPedP", "ORQ - Pedido Personal de Antecedentes",
+      {"TFPedP", "Pedido Personal de Antecedentes",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.PedP = std::make_unique<requests::TFPedP>(dm, *w.Rules, w.Requests); }},
       {"TFsup", "Supuestos",
        [](W& w, Dm& dm, TFMenu&) { w.Requests.Sup = std::make_unique<requests::TFsup>(dm); }},
       {"TrpContesPriv", "(report)", {}},
-      {"TFreporte", "Reporte de Actividad ",
+      {"TFreporte", "Reporte de Actividad",
        [](W& w, Dm& dm, TFMenu&) {
          w.Reporte = std::make_unique<reports::TFreporte>(dm.folder(), dm.prompter());
          w.Journal = std::make_unique<ReporteJournal>(*w.Reporte);
@@ -181,12 +183,12 @@ const std::vector<CreationStep>& CreationList() {
                                                             if (w.Journal) w.Journal->AddLine(line);
                                                           });
        }},
-      {"TTwainForm", "Configurar Scanner", [](W& w, Dm& dm, TFMenu&) { Twain(w, dm); }},
+      {"TTwainForm", "Configurar escáner", [](W& w, Dm& dm, TFMenu&) { Twain(w, dm); }},
       {"TFConfigLiveScan", "Configuración de LiveScan",
        [](W& w, Dm& dm, TFMenu&) { w.ConfigLiveScan = std::make_unique<imaging::TFConfigLiveScan>(dm, dm.folder()); }},
       {"TFCalidad", "(quality window)", {}},
       {"TdmCalidad", "(quality data module)", {}},
-      {"TFInfMensual", "Informe mesual",
+      {"TFInfMensual", "Informe mensual",
        [](W& w, Dm& dm, TFMenu&) { w.InfMensual = std::make_unique<central::TFInfMensual>(dm); }},
       {"TInfoWnd", "(information window)",
        [](W& w, Dm&, TFMenu&) { w.InfoWnd = std::make_unique<widgets::TInfoWnd>(); }},
@@ -197,7 +199,7 @@ const std::vector<CreationStep>& CreationList() {
          Slips(w, dm).setComparar([&w] { return w.CompPedBol->Comparar(); });
          WireCentralServices(w);
        }},
-      {"TFBioVerif", "Identificación Biometrica",
+      {"TFBioVerif", "Identificación Biométrica",
        [](W& w, Dm& dm, TFMenu&) {
          w.BioVerif = std::make_unique<imaging::TFBioVerif>(dm);
          if (w.Requests.PedP) w.Requests.PedP->ConfirmarOperador = [&w] { return ConfirmOperator(*w.BioVerif); };

@@ -69,7 +69,7 @@ TFConfig::TFConfig(store::Tdm& dm, QWidget* parent)
   columns->addLayout(right);
   layout->addLayout(columns);
 
-  auto [regional, regionalForm] = group(" Regional ", {{"c_regp", "Cód.Privado:"}, {"x_reg", "Nombre:"}, {"c_reg", "Cód.Oficial"}});
+  auto [regional, regionalForm] = group(" Regional ", {{"c_regp", "Cód.Privado:"}, {"x_reg", "Nombre:"}, {"c_reg", "Cód.Oficial:"}});
   auto* checks = new QHBoxLayout;
   checks->addWidget(domic_);
   checks->addWidget(slipCheck_);

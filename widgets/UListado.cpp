@@ -1,8 +1,12 @@
 #include "widgets/UListado.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include "widgets/EscapeCloses.h"
 
 namespace orq::widgets {
 
@@ -15,6 +19,14 @@ TFListado::TFListado(QWidget* parent) : QWidget(parent, Qt::Window), memo_(new Q
   bar_->setRange(0, 100);
   bar_->setTextVisible(false);
   layout->addWidget(bar_);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(6, 6, 6, 6);
+  buttons->addStretch(1);
+  auto* close = new QPushButton("&Cerrar", this);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+  closeOnEscape(*this);
   resize(480, 360);
 }
 

@@ -1,6 +1,6 @@
-// TFListado: the list window, a sizeable window with a memo filling it and a progress bar
-// along its bottom edge. Callers set the caption, clear the memo, set the bar, add lines and
-// step the bar (the unsent personal requests list, answer processing reports).
+// TFListado: the list window, a sizeable window with a memo filling it, a progress bar under
+// it and "&Cerrar" (Escape too). Callers set the caption, clear the memo, set the bar, add
+// lines and step the bar (the unsent personal requests list, answer processing reports).
 #pragma once
 
 #include <QPlainTextEdit>

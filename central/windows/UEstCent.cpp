@@ -51,9 +51,9 @@ TFEstCent::TFEstCent(store::Tdm& dm, std::function<exchange::TSMime*()> transpor
     row->addWidget(b);
   };
   button("Estado vía &Web", [this] { status_.EstadoViaWeb(); });
-  button("Estado vía &Mail", [this] {
+  button("Estado vía c&orreo", [this] {
     if (exchange::TSMime* transport = transport_ ? transport_() : nullptr) status_.EstadoViaMail(*transport);
-    else widgets::notAvailable(dm_.prompter(), "Estado vía Mail");
+    else widgets::notAvailable(dm_.prompter(), "Estado vía correo");
   });
   button("C&ertificados vía Web", [this] { status_.CertificadosViaWeb(); });
   button("&Cerrar", [this] { close(); });

@@ -11,7 +11,7 @@ namespace orq::central {
 
 TFInfMensual::TFInfMensual(store::Tdm& dm, QWidget* parent)
     : QDialog(parent), dm_(dm), month_(new QLineEdit(this)), year_(new QLineEdit(this)) {
-  setWindowTitle("Informe mesual");
+  setWindowTitle("Informe mensual");
   month_->setMaxLength(2);
   year_->setMaxLength(4);
   auto* layout = new QVBoxLayout(this);

@@ -1,4 +1,4 @@
-// TFInfMensual: the monthly report ("Informe mesual"). It asks for a month and opens the
+// TFInfMensual: the monthly report ("Informe mensual"). It asks for a month and opens the
 // central office's monthly statistics page of this office in the desktop's web browser.
 #pragma once
 

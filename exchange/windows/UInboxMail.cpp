@@ -60,7 +60,7 @@ bool refusedAsProgramFile(const std::filesystem::path& folder, const QString& pa
 }  // namespace
 
 TFInboxMail::TFInboxMail(TdmMail& mail, Reception& reception, InboxCompanions companions, QWidget* parent)
-    : widgets::FormWindow("Correo Electrónico - Bandeja de Entrada  -", QSize(640, 480), parent),
+    : widgets::FormWindow("Correo Electrónico - Bandeja de Entrada", QSize(640, 480), parent),
       mail_(mail),
       reception_(reception),
       companions_(std::move(companions)) {

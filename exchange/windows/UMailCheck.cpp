@@ -8,6 +8,7 @@
 #include "exchange/MailSubmission.h"
 #include "exchange/OutgoingMessage.h"
 #include "exchange/ServerCertificates.h"
+#include "widgets/EscapeCloses.h"
 
 namespace orq::exchange {
 
@@ -16,6 +17,7 @@ TFMailCheck::TFMailCheck(TdmMail& mail, QWidget* parent)
       mail_(mail),
       lines_(new QListWidget(this)) {
   setModal(false);
+  widgets::closeOnEscape(*this);
   auto* close = new QPushButton("&Cerrar", this);
   connect(close, &QPushButton::clicked, this, &QDialog::close);
   auto* layout = new QVBoxLayout(this);

@@ -24,7 +24,7 @@ TFNewMail::TFNewMail(TdmMail& mail, QWidget* parent)
   form->addRow("&A:", to_);
   form->addRow("&Asunto:", subject_);
   form->addRow("&CC:", cc_);
-  form->addRow("BCC:", bcc_);
+  form->addRow("CC&O:", bcc_);
   auto* send = new QPushButton("&Enviar", this);
   auto* attach = new QPushButton("Adjuntar Archivo", this);
   auto* cancel = new QPushButton("Cancelar", this);

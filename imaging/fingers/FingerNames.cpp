@@ -5,8 +5,8 @@ namespace orq {
 
 QString NombreDedo(int dedo) {
   static const char* const kNames[10] = {
-      "Pulgar Derecho",   "Indice Derecho",   "Medio Derecho",   "Anular Derecho",   "Meñique Derecho",
-      "Pulgar Izquierdo", "Indice Izquierdo", "Medio Izquierdo", "Anular Izquierdo", "Meñique Izquierdo"};
+      "Pulgar Derecho",   "Índice Derecho",   "Medio Derecho",   "Anular Derecho",   "Meñique Derecho",
+      "Pulgar Izquierdo", "Índice Izquierdo", "Medio Izquierdo", "Anular Izquierdo", "Meñique Izquierdo"};
   if (dedo < 1 || dedo > 10) return QStringLiteral("Desconocido");
   return QString::fromUtf8(kNames[dedo - 1]);
 }

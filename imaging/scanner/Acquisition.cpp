@@ -53,7 +53,7 @@ void applySettings(SaneDevice& device, const AcquisitionRequest& request) {
 QString Scanner::deviceName() {
   if (!Device.isEmpty()) return Device;
   const auto devices = session().devices();
-  if (devices.empty()) throw SaneError("No se encontró ningún scanner");
+  if (devices.empty()) throw SaneError("No se encontró ningún escáner");
   return devices.front().name;
 }
 

@@ -107,7 +107,7 @@ PixPtr colourPage(const std::vector<Frame>& frames) {
   const Frame* r = interleaved ? &first : channel(SANE_FRAME_RED);
   const Frame* g = interleaved ? &first : channel(SANE_FRAME_GREEN);
   const Frame* b = interleaved ? &first : channel(SANE_FRAME_BLUE);
-  if (!r || !g || !b) throw SaneError("El scanner no entregó los tres colores de la página");
+  if (!r || !g || !b) throw SaneError("El escáner no entregó los tres colores de la página");
   const int step = interleaved ? 3 : 1;
   for (int y = 0; y < std::min({r->lines(), g->lines(), b->lines(), height}); ++y) {
     l_uint32* line = pixGetData(pix.get()) + size_t(y) * pixGetWpl(pix.get());
@@ -133,7 +133,7 @@ SaneSession::SaneSession() {
 
 std::vector<SaneSession::Device> SaneSession::devices() const {
   const SANE_Device** list = nullptr;
-  check(sane_get_devices(&list, SANE_FALSE), "Scanners");
+  check(sane_get_devices(&list, SANE_FALSE), "Escáneres");
   std::vector<Device> devices;
   for (int i = 0; list && list[i]; ++i)
     devices.push_back({list[i]->name, QString("%1 %2 (%3)").arg(list[i]->vendor, list[i]->model, list[i]->type)});
@@ -276,12 +276,12 @@ PixPtr SaneDevice::acquirePage() {
   for (;;) {
     const SANE_Status started = sane_start(handle);
     if (started == SANE_STATUS_NO_DOCS || started == SANE_STATUS_CANCELLED) return nullptr;
-    check(started, "Scanner");
+    check(started, "Escáner");
     Frame frame;
-    check(sane_get_parameters(handle, &frame.parameters), "Scanner");
+    check(sane_get_parameters(handle, &frame.parameters), "Escáner");
     if (frame.parameters.bytes_per_line <= 0 || frame.parameters.pixels_per_line <= 0) {
       sane_cancel(handle);
-      throw SaneError("El scanner no entregó una página");
+      throw SaneError("El escáner no entregó una página");
     }
     if (frame.parameters.lines > 0) frame.bytes.reserve(size_t(frame.parameters.lines) * frame.parameters.bytes_per_line);
     std::vector<SANE_Byte> buffer(64 * 1024);
@@ -295,7 +295,7 @@ PixPtr SaneDevice::acquirePage() {
       }
       if (status != SANE_STATUS_GOOD) {
         sane_cancel(handle);
-        check(status, "Scanner");
+        check(status, "Escáner");
       }
       frame.bytes.insert(frame.bytes.end(), buffer.begin(), buffer.begin() + length);
     }

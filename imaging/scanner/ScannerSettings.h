@@ -45,7 +45,7 @@ void SaveSettings(const std::filesystem::path& file, const ScannerSettings& sett
 
 namespace orq::imaging {
 
-// The scanner the clerk chose ("Elegir Scanner"), remembered in section "Scanner" of the
+// The scanner the clerk chose ("Elegir escáner"), remembered in section "Scanner" of the
 // window's own settings file; empty when none was chosen.
 QString LoadChosenDevice(const std::filesystem::path& file);
 void SaveChosenDevice(const std::filesystem::path& file, const QString& device);

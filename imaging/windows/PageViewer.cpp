@@ -9,7 +9,7 @@ namespace orq::imaging {
 
 PageViewer::PageViewer(QWidget* parent)
     : QWidget(parent), view_(new ImageView), zoom_(makeZoomBox(100, this)), pageBox_(new QLineEdit("0")),
-      up_(new QPushButton("▲")), down_(new QPushButton("▼")), fitWidth_(new QPushButton("Ajustar al Ancho")),
+      up_(new QPushButton("▲")), down_(new QPushButton("▼")), fitWidth_(new QPushButton("Ajustar al ancho")),
       fitHeight_(new QPushButton("Ajustar al Alto")), fits_(new QActionGroup(this)) {
   pageBox_->setFixedWidth(60);
   const std::pair<const char*, FitMode> modes[] = {{"Ajustar a la ventana", FitMode::Window},

@@ -23,7 +23,7 @@ QString textOf(QWidget* editor) {
 }  // namespace
 
 SaneOptionsDialog::SaneOptionsDialog(SaneDevice& device, QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Opciones del scanner");
+  setWindowTitle("Opciones del escáner");
   auto* form = new QFormLayout;
   for (const SaneOption& o : device.options()) {
     if (o.type == "GROUP" || o.type == "BUTTON" || o.name.isEmpty() || !o.active || !o.settable) continue;

@@ -37,7 +37,7 @@ QString resultado(int verifId) {
 TFBioVerif::TFBioVerif(store::Tdm& dm, QWidget* parent)
     : QDialog(parent), dm_(dm), user_(new QLineEdit), capture_(new QPushButton("&Capturar")),
       image_(new ImageView), status_(new QLabel) {
-  setWindowTitle("Identificación Biometrica");
+  setWindowTitle("Identificación Biométrica");
   resize(420, 520);
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel("Usuario:"));

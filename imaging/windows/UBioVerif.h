@@ -1,4 +1,4 @@
-// TFBioVerif ("Identificación Biometrica"): the clerk types his user identifier and puts a
+// TFBioVerif ("Identificación Biométrica"): the clerk types his user identifier and puts a
 // finger on the reader (or runs the device's single-finger capture program with "&Capturar");
 // the print goes to the central office's verification service BioORQ, and a verification
 // identifier above 0 closes the window accepted. The program shows it at start-up instead of

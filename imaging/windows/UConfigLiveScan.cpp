@@ -26,7 +26,7 @@ TFConfigLiveScan::TFConfigLiveScan(store::Tdm& dm, std::filesystem::path program
   cbScannerType_->addItems({"Ninguno", "Plano"});
   cbScannerType_->setAccessibleName("LiveScan:");
   cbLiveScanExterno_->setAccessibleName("Programa Externo:");
-  edPathLiveScan_->setAccessibleName("Path LiveScan:");
+  edPathLiveScan_->setAccessibleName("Carpeta de LiveScan:");
   edPathLiveScan_->setMinimumWidth(edPathLiveScan_->fontMetrics().averageCharWidth() * 48);
 
   auto* layout = layout_ = new QVBoxLayout(this);
@@ -40,7 +40,7 @@ TFConfigLiveScan::TFConfigLiveScan(store::Tdm& dm, std::filesystem::path program
 
   auto* external = new QGroupBox(this);
   auto* externalForm = new QFormLayout(external);
-  externalForm->addRow("Path LiveScan:", edPathLiveScan_);
+  externalForm->addRow("Carpeta de LiveScan:", edPathLiveScan_);
   externalForm->addRow("Programa Externo:", cbLiveScanExterno_);
   auto* tries = new QHBoxLayout;
   for (QPushButton* button : {configurar_, captura_, liveScan_}) {
@@ -106,9 +106,10 @@ void TFConfigLiveScan::releerDefiniciones() {
 }
 
 // A test button with no program to run says why instead of naming the live-scan folder as a
-// missing program.
+// missing program (the folder alone, with its closing separator, even where it does not exist
+// yet, as on a new installation).
 bool TFConfigLiveScan::programaElegido(const QString& program, const char* key) {
-  if (!QFileInfo(program).isDir()) return true;
+  if (!program.endsWith('/') && !program.endsWith('\\') && !QFileInfo(program).isDir()) return true;
   const int selected = cbLiveScanExterno_->currentIndex();
   if (selected < 0)
     dm_.prompter().message("Error: no hay un programa externo elegido en \"Programa Externo:\"");

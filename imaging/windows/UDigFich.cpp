@@ -54,21 +54,21 @@ TFDigFich::TFDigFich(Prompter& prompter, TTwainForm& twain, QWidget* parent)
   scan_ = new QPushButton("Digitalizar ficha");
   load_ = new QPushButton("Cargar imagen...");
   print_ = new QPushButton("Imprimir");
-  fitWidth_ = new QPushButton("Ajustar al Ancho");
+  fitWidth_ = new QPushButton("Ajustar al ancho");
   fitHeight_ = new QPushButton("Ajustar al Alto");
-  config_ = new QPushButton("Configurar scanner");
+  config_ = new QPushButton("Configurar escáner");
   save_ = new QPushButton("&Grabar");
   scannerUI_ = new QCheckBox("Mostrar interfaz del escáner");
   status_ = new QLabel("Listo");
 
   auto* menu = new QMenuBar(this);
   QMenu* archivo = menu->addMenu("&Archivo");
-  archivo->addAction("&Cargar Imagen", this, [this] { chooseAndLoad(kCardReadOnlyLoadMenu); });
+  archivo->addAction("&Cargar Imagen", this, &TFDigFich::chooseAndLoad);
   archivo->addMenu("&Imprimir")->addAction("Foja Actual", this, &TFDigFich::sbPrintClick);
   archivo->addAction("&Salir", this, &QDialog::reject);
   QMenu* ver = menu->addMenu("&Ver");
   auto* fits = new QActionGroup(this);
-  fitWidthItem_ = ver->addAction("&Ajustar al Ancho", this, [this] { setFit(FitMode::Width); });
+  fitWidthItem_ = ver->addAction("&Ajustar al ancho", this, [this] { setFit(FitMode::Width); });
   fitHeightItem_ = ver->addAction("&Ajustar al alto", this, [this] { setFit(FitMode::Height); });
   freeItem_ = ver->addAction("&Tamaño libre", this, [this] { setFit(FitMode::Free); });
   for (QAction* a : {fitWidthItem_, fitHeightItem_, freeItem_}) {
@@ -76,8 +76,8 @@ TFDigFich::TFDigFich(Prompter& prompter, TTwainForm& twain, QWidget* parent)
     fits->addAction(a);
   }
   fitWidthItem_->setChecked(true);
-  QMenu* scanner = menu->addMenu("&Scanner");
-  scanner->addAction("&Configuración del Scanner", this, &TFDigFich::miScanConfigClick);
+  QMenu* scanner = menu->addMenu("&Escáner");
+  scanner->addAction("&Configuración del escáner", this, &TFDigFich::miScanConfigClick);
   scannerUIItem_ = scanner->addAction("&Interfaz del escáner");
   scannerUIItem_->setCheckable(true);
   connect(scannerUIItem_, &QAction::triggered, this, &TFDigFich::cbScannerUIClick);
@@ -107,7 +107,7 @@ TFDigFich::TFDigFich(Prompter& prompter, TTwainForm& twain, QWidget* parent)
 
   linkZoomBox(*view_, *zoom_);
   connect(scan_, &QPushButton::clicked, this, &TFDigFich::btDigFicha);
-  connect(load_, &QPushButton::clicked, this, [this] { chooseAndLoad(kCardReadOnlyLoadButton); });
+  connect(load_, &QPushButton::clicked, this, &TFDigFich::chooseAndLoad);
   connect(print_, &QPushButton::clicked, this, &TFDigFich::sbPrintClick);
   connect(fitWidth_, &QPushButton::clicked, this, [this] { setFit(FitMode::Width); });
   connect(fitHeight_, &QPushButton::clicked, this, [this] { setFit(FitMode::Height); });
@@ -171,7 +171,7 @@ void TFDigFich::showEvent(QShowEvent* event) {
 }
 
 void TFDigFich::btDigFicha() {
-  if (ReadOnly) return prompter_.message(kCardReadOnlyScan);
+  if (ReadOnly) return prompter_.error(kCardReadOnly);
   // The card on screen stays until a new one has come: a scan that brings no page (the
   // scanner's options closed with Cancelar, a scanner that fails) changes nothing.
   const std::filesystem::path shownTif = folder_ / "out-anterior.tif", shownBmp = folder_ / "out-anterior.bmp";
@@ -251,21 +251,16 @@ void TFDigFich::btSaveClick() {
   accept();
 }
 
-void TFDigFich::chooseAndLoad(const QString& readOnlyMessage) {
-  if (ReadOnly) return prompter_.message(readOnlyMessage);
+void TFDigFich::chooseAndLoad() {
+  if (ReadOnly) return prompter_.error(kCardReadOnly);
   loadChosen(QFileDialog::getOpenFileName(this, "Cargar imagen", widgets::documentsFolder(),
-                                          "Tagged Image File Format (*.TIF *.tif);;Windows BMP (*.BMP *.bmp)"),
-             readOnlyMessage);
+                                          "Tagged Image File Format (*.TIF *.tif);;Windows BMP (*.BMP *.bmp)"));
 }
 
-void TFDigFich::loadChosen(const QString& chosen, const QString& readOnlyMessage) {
-  if (ReadOnly) return prompter_.message(readOnlyMessage);
+void TFDigFich::loadChosen(const QString& chosen) {
+  if (ReadOnly) return prompter_.error(kCardReadOnly);
   if (!chosen.isEmpty() && std::filesystem::exists(chosen.toStdString())) CargarImagen(chosen, true);
 }
-
-void TFDigFich::btPagLoadClick(const QString& chosen) { loadChosen(chosen, kCardReadOnlyLoadButton); }
-
-void TFDigFich::CargarImagen1Click(const QString& chosen) { loadChosen(chosen, kCardReadOnlyLoadMenu); }
 
 void TFDigFich::sbPrintClick() {
   BusyCursor busy;

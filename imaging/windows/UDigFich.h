@@ -24,11 +24,9 @@
 
 namespace orq::imaging {
 
-inline const QString kCardReadOnlyScan =
-    "ERROR: Solo se puede modificar las impresiones dactilares\r antes de enviar ó si fue rechazada";
-inline const QString kCardReadOnlyLoadButton =
-    "ERROR: No se puede modificar las impresiones dactilares ya que el pedido esta en trámite ó ya fue contestado";
-inline const QString kCardReadOnlyLoadMenu = "ERROR: Solo se puede modificar la huella\r antes de enviar ó si fue rechazada";
+// The one refusal of a card whose prints may no longer change, whether the clerk scans or loads.
+inline const QString kCardReadOnly =
+    "Solo se pueden modificar las impresiones dactilares\rantes de enviar o si fue rechazada";
 
 class TFDigFich : public QDialog {
   Q_OBJECT
@@ -48,10 +46,8 @@ class TFDigFich : public QDialog {
   void CargarImagen(const QString& file, bool modified);
   void btDigFicha();
   void btSaveClick();
-  // The load commands once the clerk chose `file` (the button and the menu refuse a
-  // read-only request with different messages).
-  void btPagLoadClick(const QString& file);
-  void CargarImagen1Click(const QString& file);
+  // The load command (the button or the menu) once the clerk chose `file`.
+  void loadChosen(const QString& file);
   void sbPrintClick();
   void miScanConfigClick();
   void cbScannerUIClick(bool checked);
@@ -75,8 +71,7 @@ class TFDigFich : public QDialog {
   QString path(const std::filesystem::path& p) const { return QString::fromStdString(p.string()); }
   void setImageState(bool enabled);
   void showOut();
-  void chooseAndLoad(const QString& readOnlyMessage);
-  void loadChosen(const QString& chosen, const QString& readOnlyMessage);
+  void chooseAndLoad();
   void setFit(FitMode mode);
 
   std::filesystem::path folder_;

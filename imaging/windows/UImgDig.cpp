@@ -48,8 +48,8 @@ TFImgDig::TFImgDig(Prompter& prompter, TTwainForm& twain, QWidget* parent)
   imagen->addAction("Rotar a &Izquierda", this, [this] { Rotar(-1); });
   imagen->addAction("Rotar a &Derecha", this, [this] { Rotar(1); });
   menu->addMenu("&Ver")->addActions(pages_->fitActions());
-  QMenu* scanner = menu->addMenu("&Scanner");
-  scanner->addAction("Configuración Scanner", this, &TFImgDig::ConfigurarScanner);
+  QMenu* scanner = menu->addMenu("&Escáner");
+  scanner->addAction("Configuración del escáner", this, &TFImgDig::ConfigurarScanner);
   scannerUIItem_ = scanner->addAction("Interfaz del escáner");
   scannerUIItem_->setCheckable(true);
   connect(scannerUIItem_, &QAction::triggered, this, &TFImgDig::InterfazScanner);
@@ -60,7 +60,7 @@ TFImgDig::TFImgDig(Prompter& prompter, TTwainForm& twain, QWidget* parent)
       {"Agregar Página", [this] { Digitalizar(Scan::Add); }},
       {"Insertar Página", [this] { Digitalizar(Scan::Insert); }},
       {"Borrar Página", [this] { BorrarPagina(); }},
-      {"Configurar scanner", [this] { ConfigurarScanner(); }},
+      {"Configurar escáner", [this] { ConfigurarScanner(); }},
   };
   for (const auto& [text, run] : commands) {
     auto* button = new QPushButton(text);

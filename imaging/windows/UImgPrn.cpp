@@ -42,8 +42,8 @@ TFImgPrn::TFImgPrn(Prompter& prompter, QWidget* parent) : QDialog(parent), promp
   setWindowTitle("Impresión de Imagen");
 }
 
-void TFImgPrn::ImprimirImagen(const QString& fileName) {
-  printImageFile(fileName, QFileInfo(fileName).fileName(), prompter_, this);
+void TFImgPrn::ImprimirImagen(const QString& fileName, const QString& title) {
+  printImageFile(fileName, title, prompter_, this);
   close();
 }
 

@@ -17,8 +17,9 @@ class TFImgPrn : public QDialog {
 
  public:
   explicit TFImgPrn(Prompter& prompter, QWidget* parent = nullptr);
-  // Prints every page of an existing file, then closes the window.
-  void ImprimirImagen(const QString& fileName);
+  // Prints every page of an existing file under `title` (the PDF's name when kept as one),
+  // then closes the window.
+  void ImprimirImagen(const QString& fileName, const QString& title);
 
  private:
   Prompter& prompter_;

@@ -527,14 +527,15 @@ void TFLiveScanPlano::Salir() { reject(); }
 
 void TFLiveScanPlano::SalirDelMenu() { TLiveScanForm::reject(); }
 
-// Closing with unsaved fingers asks first. A save the clerk asked for that does not go
-// through keeps the window open with its status line, so that no finger is lost with it.
+// Closing with unsaved fingers asks first: "No" leaves them, "Cancelar" (and Escape) stays in
+// the window. A save the clerk asked for that does not go through keeps the window open with
+// its status line, so that no finger is lost with it.
 void TFLiveScanPlano::reject() {
   if (!Modificada || SoloLectura) return TLiveScanForm::reject();
-  if (prompter_.show("Advertencia", "La huella ha sido modificada. ¿Desea guardarla?", PromptButtons::YesNo) !=
-      PromptAnswer::Yes)
-    return TLiveScanForm::reject();
-  Grabar();
+  const PromptAnswer answer =
+      prompter_.show("Advertencia", "La huella ha sido modificada. ¿Desea guardarla?", PromptButtons::YesNoCancel);
+  if (answer == PromptAnswer::No) return TLiveScanForm::reject();
+  if (answer == PromptAnswer::Yes) Grabar();
 }
 
 void TFLiveScanPlano::done(int result) {

@@ -37,7 +37,7 @@ int displayDepth() {
 TTwainForm::TTwainForm(std::filesystem::path folder, Prompter& prompter, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), folder_(std::move(folder)), prompter_(prompter),
       scanner_(workFolder(folder_)) {
-  setWindowTitle("Configurar Scanner");
+  setWindowTitle("Configurar escáner");
   dpi_ = spin(100, 500, 50);
   left_ = spin(0, 500);
   right_ = spin(0, 500);
@@ -52,8 +52,8 @@ TTwainForm::TTwainForm(std::filesystem::path folder, Prompter& prompter, QWidget
   uiMode_ = new QComboBox;
   uiMode_->addItems(kInterfaceModes);
   deskew_ = new QCheckBox("Auto rotación (Deskew)");
-  selectSource_ = new QPushButton("Elegir Scanner...");
-  selectSource_->setToolTip("Elegir Scanner");
+  selectSource_ = new QPushButton("Elegir escáner...");
+  selectSource_->setToolTip("Elegir escáner");
   caps_ = new QPushButton("Ver Capacidades...");
   acquire_ = new QPushButton("Scan Multiple Documents");
   acquire_->hide();
@@ -159,7 +159,7 @@ void TTwainForm::SelectSource() {
     return prompter_.error(QString::fromStdString(e.what()));
   }
   QDialog chooser(this);
-  chooser.setWindowTitle("Elegir Scanner");
+  chooser.setWindowTitle("Elegir escáner");
   auto* list = new QListWidget;
   for (const auto& d : devices) {
     list->addItem(d.name + " — " + d.description);

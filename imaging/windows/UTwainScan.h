@@ -1,4 +1,4 @@
-// TTwainForm ("Configurar Scanner"): the one scanner window of the program. Its controls
+// TTwainForm ("Configurar escáner"): the one scanner window of the program. Its controls
 // hold the scanner settings (loaded from and saved to the settings files), it lets the clerk
 // choose the scanner and look at its options, and it runs the acquisition for the card and
 // document windows, which pick up OUT.BMP and OUT.TIF afterwards.

@@ -11,7 +11,7 @@ namespace orq::imaging {
 
 TFVerImg::TFVerImg(Prompter& prompter, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), prompter_(prompter), pages_(new PageViewer) {
-  setWindowTitle("Visualización de Imagenes");
+  setWindowTitle("Visualización de Imágenes");
   setMinimumSize(380, 245);
   auto* menu = new QMenuBar(this);
   menu->addAction("&Imprimir", this, &TFVerImg::Imprimir);
@@ -32,6 +32,6 @@ void TFVerImg::showEvent(QShowEvent* event) {
   if (pages_->file() != ArchivoVer) pages_->open(ArchivoVer);
 }
 
-void TFVerImg::Imprimir() { printImageFile(pages_->file(), windowTitle(), prompter_, this); }
+void TFVerImg::Imprimir() { printImageFile(pages_->file(), Titulo, prompter_, this); }
 
 }  // namespace orq::imaging

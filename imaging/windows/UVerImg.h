@@ -1,4 +1,4 @@
-// TFVerImg ("Visualización de Imagenes"): looks at a stored image (a request's answer) page
+// TFVerImg ("Visualización de Imágenes"): looks at a stored image (a request's answer) page
 // by page, fits and zooms it, prints every page. It never writes the file.
 #pragma once
 
@@ -16,6 +16,7 @@ class TFVerImg : public QDialog {
   explicit TFVerImg(Prompter& prompter, QWidget* parent = nullptr);
 
   QString ArchivoVer;  // the file to show, set by the caller
+  QString Titulo;      // what the image is, set by the caller: the printout's title and PDF name
   void Imprimir();
   PageViewer& pages() { return *pages_; }
 

@@ -51,9 +51,9 @@ void writeBlocks(ByteWriter& out, int tableId, std::initializer_list<std::span<c
 
 std::vector<uint8_t> encode(const uint8_t* pixels, int width, int height, const EncodeOptions& options) {
   requireDecomposable(width, height);
-  if (!pixels) throw WsqError("no pixels to compress");
+  if (!pixels) throw WsqError("no hay puntos que comprimir");
   if (!(options.bitRate > 0 && options.bitRate <= kLargestBitRate))
-    throw WsqError("the bit rate must be above 0 and at most 8 bits per pixel");
+    throw WsqError("la tasa de bits debe ser mayor que 0 y de a lo sumo 8 bits por punto");
 
   const FrameHeader frame = frameFor(pixels, width, height);
   const float mean = float(frame.mean.value());

@@ -43,9 +43,10 @@ void sixteen(const TransformNode& n, int first, std::array<Region, kSubbands>& o
 void requireDecomposable(int width, int height) {
   const std::string size = std::to_string(width) + " x " + std::to_string(height);
   if (width < kMinimumSide || height < kMinimumSide)
-    throw WsqError("an image of " + size + " pixels is too small (at least " + std::to_string(kMinimumSide) + " each way)");
+    throw WsqError("una imagen de " + size + " puntos es demasiado pequeña (al menos " + std::to_string(kMinimumSide) +
+                   " por lado)");
   if (width > kMaximumSide || height > kMaximumSide || (long long)width * height > kMaximumPixels)
-    throw WsqError("an image of " + size + " pixels is too large");
+    throw WsqError("una imagen de " + size + " puntos es demasiado grande");
 }
 
 Decomposition decomposition(int width, int height) {

@@ -8,6 +8,7 @@
 #include "imaging/windows/UDigFich.h"
 #include "imaging/windows/UImgDig.h"
 #include "imaging/windows/UVerImg.h"
+#include "store/AnswerTitle.h"
 #include "store/HeldRequest.h"
 #include "store/RecordHold.h"
 #include "widgets/Modal.h"
@@ -79,7 +80,10 @@ void ImageActions::DigitalizarFicha(bool readOnly) {
   widgets::Modal::show(window);
   const std::filesystem::path result = window.ResultFile.toStdString();
   const bool newCard = !result.empty() && std::filesystem::exists(result) && window.Modified;
-  const bool newClassification = window.ClasDer != der || window.ClasIzq != izq;
+  // Compared as the window gives them back, so that a request stored without classifications
+  // is not put in edit by a card window closed untouched.
+  const bool newClassification =
+      imaging::normalClassification(window.ClasDer) != der || imaging::normalClassification(window.ClasIzq) != izq;
   if ((newCard || newClassification) && held.regain()) {
     editRequest();
     if (newCard) copyOver(result, files_.path(kEditCard));
@@ -124,11 +128,12 @@ void ImageActions::Documentacion() {
 }
 
 void ImageActions::VerImagen(const QString& prefix, const QByteArray& blob) {
-  if (!windows_.VerImg) return widgets::notAvailable(dm_.prompter(), "Visualización de Imagenes");
+  if (!windows_.VerImg) return widgets::notAvailable(dm_.prompter(), "Visualización de Imágenes");
   imaging::TFVerImg& window = *windows_.VerImg;
   const int counter = ++counter_;
   const std::filesystem::path shown = temporary(counter);
   window.ArchivoVer = path(shown);
+  window.Titulo = store::AnswerTitle(request_);
   if (const auto answer = stored(prefix); !answer.empty() && std::filesystem::exists(answer)) {
     copyOver(answer, shown);
   } else {

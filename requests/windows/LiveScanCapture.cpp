@@ -9,6 +9,7 @@
 #include "imaging/windows/ULiveScanPlano.h"
 #include "imaging/windows/UVerDedo.h"
 #include "reports/urpficha.h"
+#include "requests/PrintsChange.h"
 #include "requests/WorkingFiles.h"
 #include "store/HeldRequest.h"
 #include "store/RecordHold.h"
@@ -34,11 +35,15 @@ void previewCard(store::Tdm& dm, const QString& image, const QString& caption, Q
 
 }  // namespace
 
-LiveScanOutcome captureLiveScan(store::Tdm& dm, store::DataSet& request, bool official, bool readOnly,
-                                QWidget* parent) {
-  // Prints captured for a request another workstation edits would be lost: it is held first.
+LiveScanOutcome captureLiveScan(store::Tdm& dm, store::DataSet& request, bool official, QWidget* parent) {
+  bool readOnly = !printsMayChange(request, official);
+  // Prints captured for a request another workstation edits would be lost: it is held first,
+  // and the rule is asked again of the record as it is now.
   std::optional<store::RecordHold> hold;
-  if (!readOnly && !store::holdUnlessEditing(request, hold)) return LiveScanOutcome::NotSaved;
+  if (!readOnly) {
+    if (!store::holdUnlessEditing(request, hold)) return LiveScanOutcome::NotSaved;
+    readOnly = !printsMayChange(request, official);
+  }
   imaging::TFVerDedo viewer;
   widgets::TFProgreso progress;
   imaging::TFLiveScanPlano window(dm, viewer, progress, parent);
@@ -52,7 +57,7 @@ LiveScanOutcome captureLiveScan(store::Tdm& dm, store::DataSet& request, bool of
                             clasDer))
     return LiveScanOutcome::NotSaved;
   const fs::path result = pathOf(window.ArchivoResultado);
-  // A request the central office holds or answered takes nothing from the window, whatever it left.
+  // A request whose prints may no longer change takes nothing from the window, whatever it left.
   if (readOnly || window.ArchivoResultado.isEmpty() || !fileExists(result)) return LiveScanOutcome::NotSaved;
   if (!held.regain()) {
     removeFile(result);

@@ -34,7 +34,8 @@ TFbped::TFbped(store::Tdm& dm, QWidget* parent) : FormWindow("Buscar Pedido", {2
   layout->addWidget(criteria);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  addButton(*buttons, "&Buscar", dm.prompter(), [this] { Buscar(); });
+  // Enter in any of the boxes searches.
+  addButton(*buttons, "&Buscar", dm.prompter(), [this] { Buscar(); })->setDefault(true);
   addClose(*buttons, *this, "&Cerrar");
   layout->addLayout(buttons);
   byCode_->setChecked(true);

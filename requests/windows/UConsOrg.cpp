@@ -7,11 +7,13 @@
 #include "requests/windows/Uorg.h"
 #include "requests/windows/WindowShow.h"
 #include "widgets/DataNavigator.h"
+#include "widgets/EscapeCloses.h"
 
 namespace orq::requests {
 
 TFConsOrg::TFConsOrg(store::Tdm& dm, RequestWindows& windows, QWidget* parent)
-    : FormWindow("ORQ - Consulta de Organismos", {620, 400}, parent), windows_(windows) {
+    : FormWindow("Consulta de Organismos", {620, 400}, parent), windows_(windows) {
+  widgets::closeOnEscape(*this);
   auto* layout = new QVBoxLayout(this);
   grid_ = new widgets::DataGrid(*dm.org,
                                 {{"C_ORG", "Código", 60},

@@ -5,10 +5,12 @@
 #include <QPrintDialog>
 #include <QVBoxLayout>
 
+#include "reports/PrintToFile.h"
 #include "requests/windows/FormRows.h"
 #include "requests/windows/Uped.h"
 #include "requests/windows/WindowShow.h"
 #include "widgets/DataNavigator.h"
+#include "widgets/EscapeCloses.h"
 #include "widgets/GridPrinter.h"
 #include "widgets/Guarded.h"
 
@@ -28,10 +30,12 @@ const ListChoice kChoices[] = {{"&Todos", "", false, false},
 }  // namespace
 
 TFConsPed::TFConsPed(store::Tdm& dm, RequestWindows& windows, QWidget* parent)
-    : FormWindow("ORQ - Consulta de Pedidos", {620, 400}, parent), dm_(dm), windows_(windows), shown_(dm.CpedT.get()) {
+    : FormWindow("Consulta de Pedidos Oficiales", {620, 400}, parent), dm_(dm), windows_(windows), shown_(dm.CpedT.get()) {
+  widgets::closeOnEscape(*this);
   choosePrinter = [this]() -> std::unique_ptr<QPrinter> {
     auto printer = std::make_unique<QPrinter>();
     QPrintDialog dialog(printer.get(), this);
+    reports::printToFileInDocuments(dialog, Titulo);
     return widgets::Modal::show(dialog) == QDialog::Accepted ? std::move(printer) : nullptr;
   };
   auto* layout = new QVBoxLayout(this);

@@ -12,6 +12,7 @@
 #include "requests/windows/Uped.h"
 #include "requests/windows/Upedp.h"
 #include "requests/windows/WindowShow.h"
+#include "widgets/EscapeCloses.h"
 #include "widgets/Guarded.h"
 
 namespace orq::requests {
@@ -24,6 +25,7 @@ const char* const kNameColumns[] = {"x_ape1", "x_ape2", "x_nom1", "x_nom2", "x_n
 
 TFConsulta::TFConsulta(store::Tdm& dm, RequestWindows& windows, QWidget* parent)
     : FormWindow("Consulta de Pedidos", {632, 402}, parent), dm_(dm), windows_(windows), query_(*dm.qConsulta) {
+  widgets::closeOnEscape(*this);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   auto* choice = new QGroupBox("Pedidos");

@@ -8,7 +8,7 @@
 
 namespace orq::requests {
 
-TFOrg::TFOrg(store::Tdm& dm, QWidget* parent) : FormWindow("ORQ - Administración de Organismos", {545, 260}, parent) {
+TFOrg::TFOrg(store::Tdm& dm, QWidget* parent) : FormWindow("Administración de Organismos", {545, 260}, parent) {
   const Controls c(*dm.org, dm.prompter());
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;

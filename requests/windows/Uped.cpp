@@ -17,7 +17,7 @@
 namespace orq::requests {
 
 TFped::TFped(store::Tdm& dm, RequestWindows& windows, QWidget* parent)
-    : FormWindow("ORQ - Pedido Oficial de Antecedentes", {700, 491}, parent),
+    : FormWindow("Pedido Oficial de Antecedentes", {700, 491}, parent),
       dm_(dm),
       windows_(windows),
       ped_(*dm.ped),
@@ -150,7 +150,10 @@ QWidget* TFped::buildButtons() {
   navigator_ = new widgets::DataNavigator(ped_, dm_.prompter());
   navigator_->confirmDelete.clear();  // the record rules ask
   followEditRules(*navigator_, dm_, officialRequestAction);
-  rows->addLayout(navigatorRow(navigator_));
+  QHBoxLayout* navigation = navigatorRow(navigator_);
+  prints_ = new PrintsLine(dm_, ped_, "h", "z");
+  navigation->addWidget(prints_);
+  rows->addLayout(navigation);
   auto* buttons = new QHBoxLayout;
   Prompter& prompter = dm_.prompter();
   fingerprintButton_ = addButton(*buttons, "&Imp.Dactilares", prompter, [this] { ImpDactilares(); }, "Impresiones Dactilares");

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "requests/windows/ImageActions.h"
+#include "requests/windows/PrintsLine.h"
 #include "requests/windows/RequestWindows.h"
 #include "store/UdmReg.h"
 #include "widgets/DataNavigator.h"
@@ -26,6 +27,7 @@ class TFped : public widgets::FormWindow {
   widgets::DataNavigator& Navigator() { return *navigator_; }
   QPushButton& PelvarButton() { return *pelvar_; }
   QMenu& FingerprintMenu() { return fingerprints_; }
+  PrintsLine& Prints() { return *prints_; }
   // The data module's state change of `ped`: the offence button works while editing.
   void setOffenceButtonEnabled(bool enabled) { offence_->setEnabled(enabled); }
   // The send of the current request (the exchange's enviar_pedido), wired by the program.
@@ -69,6 +71,7 @@ class TFped : public widgets::FormWindow {
   QWidget* offenceCode_ = nullptr;
   QPushButton* pelvar_ = nullptr;
   QPushButton* fingerprintButton_ = nullptr;
+  PrintsLine* prints_ = nullptr;
   QWidget* art51_ = nullptr;
   QList<QWidget*> character_;  // "Carácter:" and its list
   QMenu fingerprints_;

@@ -2,6 +2,7 @@
 #include <QCursor>
 
 #include "reports/UrpOficio.h"
+#include "requests/PrintsChange.h"
 #include "requests/windows/LiveScanCapture.h"
 #include "requests/windows/RequestSteps.h"
 #include "requests/windows/UBped.h"
@@ -24,15 +25,16 @@ void TFped::DigitalizarFicha() {
     return dm_.prompter().message(
         "Ud. a ingresado un pedido con carácter Nominativo (sin ficha),\rOmita el ingreso de la huella "
         "dactiloscópica y envíe directamente el pedido");
-  images_.DigitalizarFicha(ped_["M_ENVIADO"].asBoolean() && ped_["C_EST"].asString() != "R");
+  images_.DigitalizarFicha(!printsMayChange(ped_, true));
+  prints_->refresh();
 }
 
 void TFped::LiveScan() {
   if (!savedBeforeCapture(dm_, ped_)) return;
   if (dm_.GetAmb("LiveScan") != "Plano") return;  // no capture window for any other device
   ReceptionPause pause(dm_, ReceptionPause::Afterwards::PutBack);
-  const QString state = ped_["C_EST"].asString();
-  captureLiveScan(dm_, ped_, true, state == "T" || state == "C" || state == "D", this);
+  captureLiveScan(dm_, ped_, true, this);
+  prints_->refresh();
 }
 
 void TFped::Documentacion() {

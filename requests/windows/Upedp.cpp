@@ -20,7 +20,7 @@
 namespace orq::requests {
 
 TFPedP::TFPedP(store::Tdm& dm, RequestRules& rules, RequestWindows& windows, QWidget* parent)
-    : FormWindow("ORQ - Pedido Personal de Antecedentes", {705, 517}, parent),
+    : FormWindow("Pedido Personal de Antecedentes", {705, 517}, parent),
       dm_(dm),
       rules_(rules),
       windows_(windows),
@@ -109,6 +109,7 @@ QWidget* TFPedP::buildPerson() {
           c.capitals("X_NOMMADR2"), c.capitals("X_NOMMADR3")});
 
   auto* last = new QHBoxLayout;
+  last->setSpacing(8);  // the window's close rows would make the three buttons touch
   art51_ = c.check("Excepción art. 51", "M_EXCART51");
   last->addWidget(art51_);
   last->addStretch(1);
@@ -134,6 +135,8 @@ QWidget* TFPedP::buildButtons() {
     return rule(button);
   };
   line->addWidget(navigator_);
+  prints_ = new PrintsLine(dm_, pedp_, "hp", "zp");
+  line->addWidget(prints_);
   line->addStretch(1);
   Prompter& prompter = dm_.prompter();
   fingerprintButton_ = addButton(*line, "&Impresiones Dactilares", prompter, [this] { ImpresionesDactilares(); });

@@ -13,6 +13,7 @@
 #include "requests/RequestRules.h"
 #include "requests/windows/OperatorConfirmation.h"
 #include "requests/windows/ImageActions.h"
+#include "requests/windows/PrintsLine.h"
 #include "requests/windows/RequestWindows.h"
 #include "widgets/DataNavigator.h"
 #include "widgets/FormWindow.h"
@@ -27,6 +28,7 @@ class TFPedP : public widgets::FormWindow {
 
   widgets::DataNavigator& Navigator() { return *navigator_; }
   QMenu& FingerprintMenu() { return fingerprints_; }
+  PrintsLine& Prints() { return *prints_; }
   QWidget& ProcedureList() { return *procedure_; }
 
   // The payment-slip check of a code of 11 characters (`procesar_boleta`): true when the
@@ -86,6 +88,7 @@ class TFPedP : public widgets::FormWindow {
   QPushButton* pelvar_ = nullptr;
   QWidget* art51_ = nullptr;
   QPushButton* fingerprintButton_ = nullptr;
+  PrintsLine* prints_ = nullptr;
   QMenu fingerprints_;
   ImageActions images_;
   bool enteringSlip_ = false;

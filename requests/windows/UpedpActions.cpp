@@ -1,6 +1,7 @@
 // The personal request window's actions.
 #include "base/Clock.h"
 #include "reports/UrpCompr.h"
+#include "requests/PrintsChange.h"
 #include "requests/SecurityCode.h"
 #include "requests/SendConfirmation.h"
 #include "requests/windows/LiveScanCapture.h"
@@ -23,17 +24,17 @@ void TFPedP::ImpresionesDactilares() {
 void TFPedP::DigitalizarFicha() {
   if (!savedBeforeCapture(dm_, pedp_)) return;
   ReceptionPause pause(dm_, ReceptionPause::Afterwards::SwitchOn);
-  const QString state = pedp_["C_EST"].asString();
-  images_.DigitalizarFicha(state == "T" || state == "C" || state == "D");
+  images_.DigitalizarFicha(!printsMayChange(pedp_, false));
+  prints_->refresh();
 }
 
 void TFPedP::LiveScan() {
   ReceptionPause pause(dm_, ReceptionPause::Afterwards::PutBack);
   if (!savedBeforeCapture(dm_, pedp_)) return;
   if (dm_.GetAmb("LiveScan") != "Plano") return;  // no capture window for any other device
-  const QString state = pedp_["C_EST"].asString();
-  if (captureLiveScan(dm_, pedp_, false, state == "T" || state == "C" || state == "D", this) != LiveScanOutcome::Copied)
+  if (captureLiveScan(dm_, pedp_, false, this) != LiveScanOutcome::Copied)
     return;
+  prints_->refresh();
   pedp_["F_CAPTURA"].setValue(Clock::now().toString("dd/MM/yyyy HH:mm:ss"));
   confirmarOperador();
   dm_.PostPermitted = true;

@@ -329,7 +329,7 @@ TEST_F(BioVerifTest, PersonalRequestLeavesOnlyWithTheOperatorsVerifiedPrint) {
   widgets::Modal::runner() = [&](QDialog& shownWindow) {
     auto& confirmation = dynamic_cast<TFBioVerif&>(shownWindow);
     ++asked;
-    EXPECT_EQ(confirmation.windowTitle(), "Confirmación biometrica");
+    EXPECT_EQ(confirmation.windowTitle(), "Confirmación biométrica");
     EXPECT_TRUE(confirmation.Imagen().isNull());
     if (!verify) return int(QDialog::Rejected);  // closed at once
     activate(confirmation);
@@ -340,7 +340,7 @@ TEST_F(BioVerifTest, PersonalRequestLeavesOnlyWithTheOperatorsVerifiedPrint) {
   install.prompter.shown.clear();
   send->click();
   EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: Lo sentimos, no se puede enviar el pedido sin la "
-                                              "confirmación biometrica"});
+                                              "confirmación biométrica"});
   EXPECT_TRUE(sim.received().empty());
 
   verify = true;

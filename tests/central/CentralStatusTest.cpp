@@ -97,6 +97,17 @@ TEST_F(CentralStatusTest, MarkersAndFailuresUpdateNothing) {
   EXPECT_TRUE(listed("Error al obtener el estado de los pedidos oficiales vía Web: "));
 }
 
+// A new installation has no address of the central office's site: the listing says so after
+// "Mensaje:" instead of leaving it empty.
+TEST_F(CentralStatusTest, WithNoAddressTheListingSaysWhereToGiveOne) {
+  startCentral();
+  for (dm.url->first(); !dm.url->isEmpty(); dm.url->first()) dm.url->remove();
+  status->EstadoViaWeb();
+  EXPECT_TRUE(listed("Mensaje: No hay ninguna dirección del sitio web de ORQ Central:\rcárguela en Configuración, "
+                     "\"Sitio Web\"")) << listing.toStdString();
+  EXPECT_EQ(state(*dm.ped, 1520), "E");
+}
+
 TEST_F(CentralStatusTest, TheResultsListSetsStateFileAndKnownResult) {
   startCentral();
   sim->setWebData({{"personal_results", QJsonArray{"54;C|815,S", "55;R|816,Z", "56;R|12345", "57;C|1,C"}}});

@@ -170,8 +170,11 @@ TEST_F(DesktopMailTest, AnAttachmentNamedRespTiffIsSavedWithTheCounterAsTif) {
   test::writeFile(files / "resp.dat", "[DATA]\r\nc_ped=1520\r\nc_reg=12\r\nn_expe=815\r\n");
   test::writeTiff(files / "RESP.TIFF", {test::cardPage()});
   sim->drop(dm.GetAmb("x_msgexp"), {files / "resp.dat", files / "RESP.TIFF"});
-  QStringList printed;
-  answers->hooks().printImage = [&](const QString& path) { printed << path; };
+  QStringList printed, titles;
+  answers->hooks().printImage = [&](const QString& path, const QString& title) {
+    printed << path;
+    titles << title;
+  };
 
   client->RecibirOutlook();
   EXPECT_EQ(client->counter(), 4);
@@ -179,6 +182,7 @@ TEST_F(DesktopMailTest, AnAttachmentNamedRespTiffIsSavedWithTheCounterAsTif) {
   EXPECT_EQ((*dm.ped)["N_EXPE"].asInteger(), 815);
   EXPECT_EQ(test::readFile(file("c1520.12")), test::readFile(files / "RESP.TIFF"));
   EXPECT_EQ(printed.size(), 1);
+  EXPECT_EQ(titles, QStringList{"Contestación 1520-12 GOMEZ ANSELMO"});
   EXPECT_FALSE(exists("4resp.tif") || exists("4resp.tiff") || exists("4resp.dat"));
   EXPECT_EQ(trash().size(), 4u);
 }

@@ -204,7 +204,7 @@ TEST_F(MailWindowsTest, AccountWindowStoresPortsAndTheClientChoice) {
   config->Load();
   EXPECT_EQ(config->Field("&Puerto:").text().toInt(), sim->pop3);
   test::saveScreenshot(*config, "correo-cuenta.png");
-  config->Field("Pu&erto").setText("abc");
+  config->Field("Pu&erto:").setText("abc");
   config->Field("&Clave:").setText("nueva");
   config->Aceptar();
   EXPECT_EQ(dm.GetAmb("smtpPort"), "25");
@@ -256,7 +256,7 @@ TEST_F(MailWindowsTest, AccountWindowStoresEachServersSecurityAndTheOfficeCaForB
   config->Pop3Security().setCurrentText("TLS");
   config->Field("&Puerto:").setText("abc");
   config->SmtpSecurity().setCurrentText("STARTTLS");
-  config->Field("Pu&erto").setText("");
+  config->Field("Pu&erto:").setText("");
   ca.setText(" /etc/orq/autoridad.pem ");
   config->Aceptar();
   EXPECT_EQ(dm.GetAmb("pop3Segur"), "TLS");

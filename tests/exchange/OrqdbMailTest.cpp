@@ -57,8 +57,10 @@ TEST_F(OrqdbMailTest, SendThenReceive) {
   EXPECT_EQ(output.filter("Pedido Oficial 31 Recibido y en Trámite").size(), 1);
   EXPECT_NE(test::readFile(file("logp.txt")).find("  Pedido Oficial 31 Recibido y en Tr\xE1mite\r\n"), std::string::npos)
       << "the run's journal lines are kept as the program keeps them";
-  EXPECT_TRUE(std::filesystem::exists(install.folder / "impresiones" / "c31.12.pdf"));
-  EXPECT_TRUE(output.contains("printed: " + folder() + "/impresiones/c31.12.pdf")) << output.join('\n').toStdString();
+  // Each answer's PDF is named after its request and person.
+  EXPECT_TRUE(std::filesystem::exists(install.folder / "impresiones" / "Contestación 31-12 GOMEZ ANSELMO.pdf"));
+  EXPECT_TRUE(output.contains("printed: " + folder() + "/impresiones/Contestación 31-12 GOMEZ ANSELMO.pdf"))
+      << output.join('\n').toStdString();
   dm.ped->open();
   showOfficial(31);
   EXPECT_EQ((*dm.ped)["C_EST"].asString(), "C");
@@ -74,7 +76,7 @@ TEST_F(OrqdbMailTest, SendThenReceive) {
   text.start("pdftotext", {"-layout", QString::fromStdString(letter.string()), "-"});
   ASSERT_TRUE(text.waitForFinished(60000));
   EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("LUNARDI"));
-  EXPECT_TRUE(std::filesystem::exists(install.folder / "impresiones" / "cp32.112.pdf"));
+  EXPECT_TRUE(std::filesystem::exists(install.folder / "impresiones" / "Contestación 32-112 LUNARDI BRISA.pdf"));
 
   sim->answer({"confirm", "31", "13"});
   EXPECT_EQ(orqdb({"receive", folder()}), 1);
@@ -181,7 +183,7 @@ TEST_F(OrqdbMailTest, SendRefusesAPersonalRequestWithoutTheOperatorsConfirmation
   }
   for (const char* unconfirmed : {"34", "35"}) {
     EXPECT_EQ(orqdb({"send", folder(), "pedp", unconfirmed, "--yes"}), 1) << unconfirmed;
-    EXPECT_EQ(output, QStringList{"ORQ - Regional: Lo sentimos, no se puede enviar el pedido sin la confirmación biometrica"});
+    EXPECT_EQ(output, QStringList{"ORQ - Regional: Lo sentimos, no se puede enviar el pedido sin la confirmación biométrica"});
   }
   EXPECT_TRUE(sim->received().empty());
   EXPECT_EQ(orqdb({"send", folder(), "pedp", "36"}), 0) << output.join('\n').toStdString();
@@ -222,7 +224,7 @@ TEST_F(OrqdbMailTest, AnAnswerImageThatDoesNotDecodeIsNeitherAppliedNorPrinted) 
                 .size(),
             1)
       << output.join('\n').toStdString();
-  EXPECT_FALSE(std::filesystem::exists(install.folder / "impresiones" / "c31.12.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(install.folder / "impresiones" / "Contestación 31-12 GOMEZ ANSELMO.pdf"));
   EXPECT_FALSE(exists("c31.12"));
   EXPECT_EQ(sim->mailboxCount(), 1);
 }

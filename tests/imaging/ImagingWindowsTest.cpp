@@ -170,17 +170,15 @@ TEST_F(ImagingWindowsTest, AClassificationChangeWithoutANewImageLeavesModifiedFa
   EXPECT_EQ(card.pageCounter(), 2);
 }
 
-TEST_F(ImagingWindowsTest, AReadOnlyCardRefusesScanAndBothLoadsWithTheirMessages) {
+TEST_F(ImagingWindowsTest, AReadOnlyCardRefusesScanAndLoadAsAnError) {
   TFDigFich card(prompter, twain);
   card.ReadOnly = true;
   card.show();
   EXPECT_FALSE(card.edClasDer().isEnabled());
   card.btDigFicha();
-  card.btPagLoadClick(path(folder / "Huella.INI"));
-  card.CargarImagen1Click(path(folder / "Huella.INI"));
-  EXPECT_EQ(prompter.shown, (std::vector<std::string>{"ORQ - Regional: " + kCardReadOnlyScan.toStdString(),
-                                                      "ORQ - Regional: " + kCardReadOnlyLoadButton.toStdString(),
-                                                      "ORQ - Regional: " + kCardReadOnlyLoadMenu.toStdString()}));
+  card.loadChosen(path(folder / "Huella.INI"));
+  const std::string refusal = "Error: " + kCardReadOnly.toStdString();
+  EXPECT_EQ(prompter.shown, (std::vector<std::string>{refusal, refusal}));
   EXPECT_FALSE(card.Modified);
   card.reject();
 }
@@ -201,7 +199,7 @@ TEST_F(ImagingWindowsTest, ALoadedCardLeavesNoCopiesAndAFileThatIsNoImageIsRefus
   TempFolder elsewhere;
   std::ofstream(elsewhere / "carta.tif") << "Estimado señor: esto no es una imagen.";
   const std::set<std::string> before = filesIn(scans);
-  card.btPagLoadClick(path(elsewhere / "carta.tif"));
+  card.loadChosen(path(elsewhere / "carta.tif"));
   EXPECT_EQ(prompter.shown, std::vector<std::string>{"Error: No se pudo leer la imagen del archivo\r" +
                                                      (elsewhere / "carta.tif").string() + "\rElija un archivo TIFF o BMP."});
   EXPECT_EQ(filesIn(scans), before);
@@ -211,7 +209,7 @@ TEST_F(ImagingWindowsTest, ALoadedCardLeavesNoCopiesAndAFileThatIsNoImageIsRefus
   twain.btMultiClick();
   ASSERT_TRUE(convertCard(path(scans / "OUT.TIF"), path(elsewhere / "ficha.tif"), {}, 300));
   prompter.shown.clear();
-  for (int load = 0; load < 2; ++load) card.CargarImagen1Click(path(elsewhere / "ficha.tif"));
+  for (int load = 0; load < 2; ++load) card.loadChosen(path(elsewhere / "ficha.tif"));
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_TRUE(card.Modified);
   EXPECT_FALSE(card.view().isHidden());
@@ -387,7 +385,12 @@ TEST_F(ImagingWindowsTest, ViewerAndImagePrintingPrintEveryPage) {
   viewer.pages().zoomBox().setValue(37);
   EXPECT_EQ(viewer.pages().view().zoom(), 37);
 
-  printToPdf() = [&](const QString&) { return path(folder / "printed.pdf"); };
+  QStringList titles;
+  printToPdf() = [&](const QString& title) {
+    titles << title;
+    return path(folder / "printed.pdf");
+  };
+  viewer.Titulo = "Contestación 7-12 GOMEZ ANA";
   viewer.Imprimir();
   viewer.reject();
   EXPECT_EQ(std::filesystem::last_write_time(folder / "answer.tif"), before);  // the viewer never writes
@@ -395,10 +398,12 @@ TEST_F(ImagingWindowsTest, ViewerAndImagePrintingPrintEveryPage) {
   EXPECT_NE(test::readFile(folder / "printed.pdf").find("/Count 2"), std::string::npos);
 
   std::filesystem::remove(folder / "printed.pdf");
-  TFImgPrn(prompter).ImprimirImagen(path(folder / "missing.tif"));
+  TFImgPrn(prompter).ImprimirImagen(path(folder / "missing.tif"), "Contestación 8-12 ROSALES EMA");
   EXPECT_FALSE(std::filesystem::exists(folder / "printed.pdf"));
-  TFImgPrn(prompter).ImprimirImagen(path(folder / "answer.tif"));
+  TFImgPrn(prompter).ImprimirImagen(path(folder / "answer.tif"), "Contestación 9-12 ROSALES EMA");
   EXPECT_TRUE(std::filesystem::exists(folder / "printed.pdf"));
+  // The printout (and the PDF kept instead) goes by the title its caller gave.
+  EXPECT_EQ(titles, QStringList({"Contestación 7-12 GOMEZ ANA", "Contestación 9-12 ROSALES EMA"}));
   printToPdf() = {};
 }
 
@@ -412,7 +417,7 @@ TEST_F(ImagingWindowsTest, AnImageThatDoesNotDecodeIsNotPrintedAsBlankSheets) {
   };
   for (const auto& [name, bytes, reason] : cases) {
     test::writeFile(folder / name, bytes);
-    TFImgPrn(prompter).ImprimirImagen(path(folder / name));
+    TFImgPrn(prompter).ImprimirImagen(path(folder / name), QString::fromStdString(name));
     EXPECT_EQ(prompter.shown.back(), "ORQ - Regional: No se puede imprimir \"" + name + "\": " + reason + ".");
     EXPECT_FALSE(std::filesystem::exists(folder / "printed.pdf")) << name;
   }

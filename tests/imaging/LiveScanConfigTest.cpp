@@ -177,7 +177,7 @@ TEST_F(LiveScanConfigTest, ASaveThatCannotWriteLiveScanIniLeavesTheSettingsTable
   window->Cancelar().click();
 }
 
-// Another folder typed in "Path LiveScan:" offers its definitions at once, without a restart.
+// Another folder typed in "Carpeta de LiveScan:" offers its definitions at once, without a restart.
 TEST_F(LiveScanConfigTest, AnotherFolderOffersItsOwnDefinitionsAtOnce) {
   writeFile(liveScanFolder() / "Demo.INI", "[Config]\r\nTitulo=Lector Demo\r\n");
   fs::create_directories(install.folder / "Otros");
@@ -221,6 +221,22 @@ TEST_F(LiveScanConfigTest, AProgramThatCannotRunIsReportedByItsPath) {
     EXPECT_EQ(shown(), std::vector<std::string>{c.message.toStdString()}) << c.button;
     window->Cancelar().click();
   }
+}
+
+// A new installation has no live-scan folder: each test button says that no program is chosen
+// (not that the folder is a missing program).
+TEST_F(LiveScanConfigTest, OnANewInstallationTheTestButtonsSayNoProgramIsChosen) {
+  ASSERT_FALSE(fs::exists(install.folder / "LiveScanIB"));
+  open();
+  window->show();
+  for (QPushButton* button : {&window->LiveScan(), &window->Captura(), &window->Configurar()}) {
+    shown().clear();
+    button->click();
+    EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: Error: no hay un programa externo elegido en "
+                                                "\"Programa Externo:\""})
+        << button->text().toStdString();
+  }
+  window->Cancelar().click();
 }
 
 TEST_F(LiveScanConfigTest, CaptureProgramsRunWithPruebaAndAreWaitedFor) {

@@ -73,7 +73,7 @@ TEST_F(LiveScanSave, AMissingOrUnconvertibleFingerStopsTheSaveAndLeavesNothing) 
       {"finger 4 missing", [](const fs::path& f) { fs::remove(f / "dedo4.bmp"); }, kConverter, 4,
        "Error: falta el Anular Derecho!"},
       {"finger 7 truncated", [](const fs::path& f) { fs::resize_file(f / "dedo7.bmp", 3000); }, kConverter, 7,
-       QString::fromUtf8("Error: convirtiendo el Indice Izquierdo! . Mensaje:ERROR: El archivo origen no es un BMP "
+       QString::fromUtf8("Error: convirtiendo el Índice Izquierdo! . Mensaje:ERROR: El archivo origen no es un BMP "
                          "válido: ")},
       {"no converter", [](const fs::path&) {}, "/nonexistent/bmp2wsq", 1,
        "Error: convirtiendo el Pulgar Derecho! . Mensaje:ERROR: No se pudo generar dedo1.wsq"},

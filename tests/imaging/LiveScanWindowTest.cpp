@@ -3,10 +3,11 @@
 // hands dedos.zip to the request as edit.zip and the save stores it as the request's z file;
 // images that arrive with no window or on a read-only request change nothing; a stored
 // archive that is incomplete keeps the window closed; an answered request's prints cannot
-// change; the demo's set-up saves with the converter the build made; the device's outside
-// programs (scripts of ours) fill the slots they leave images for; keyboard (on press, Enter
-// on a focused button), mouse, amputations, closing, the status line, the quality summary
-// beside the modal window, and the printed card.
+// change, and the card and the live scan alike change prints only before sending or after a
+// rejection; the request window shows the prints attached; the demo's set-up saves with the
+// converter the build made; the device's outside programs (scripts of ours) fill the slots
+// they leave images for; keyboard (on press, Enter on a focused button), mouse, amputations,
+// closing, the status line, the quality summary beside the modal window, and the printed card.
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <optional>
 
 #include "base/WorkFolder.h"
 #include "requests/WorkingFiles.h"
@@ -29,7 +31,9 @@
 #include "imaging/quality/NFIQUtil.h"
 #include "imaging/windows/ClasFundEdit.h"
 #include "imaging/windows/FingerSlot.h"
+#include "imaging/windows/UDigFich.h"
 #include "imaging/windows/UFCalidad.h"
+#include "imaging/windows/UTwainScan.h"
 #include "imaging/windows/ULiveScanPlano.h"
 #include "imaging/windows/UVerDedo.h"
 #include "tests/imaging/LiveScanFixtures.h"
@@ -137,9 +141,12 @@ TEST_F(LiveScanWindow, TenPrintsOnTheReaderBecomeTheRequestsArchiveFlippedAsSet)
     ASSERT_EQ(dm.ped->state(), store::DataSetState::Edit);
     EXPECT_EQ((*dm.ped)["c_clasder"].asString(), "A2X4_");
     EXPECT_EQ(orq::test::unzipNames(pendingPrints()), orq::test::tenWsqNames());
+    // The request window shows the prints attached, waiting for the save, and then stored.
+    EXPECT_EQ(windows.Ped->Prints().text(), "Impresiones: LiveScan capturado, se guarda al grabar el pedido");
 
     save(windows.Ped->Navigator());
     ASSERT_EQ(dm.ped->state(), store::DataSetState::Browse) << (shown().empty() ? "" : shown().back());
+    EXPECT_EQ(windows.Ped->Prints().text(), "Impresiones: LiveScan adjunto");
     const fs::path stored = file(dm.RequestFileName("z").toStdString());
     ASSERT_TRUE(fs::exists(stored)) << stored;
     EXPECT_FALSE(fs::exists(pendingPrints()));
@@ -281,6 +288,54 @@ TEST_F(LiveScanWindow, AnAnsweredRequestsPrintsCannotBeChangedInTheCaptureWindow
   EXPECT_EQ(orq::test::readFile(stored), before);
 }
 
+// One rule for both captures and both kinds of request: the prints change before the request
+// is sent or after the central office rejected it, and at no other time (a sent request in
+// "E" included, which the central office already holds).
+TEST_F(LiveScanWindow, PrintsChangeOnlyBeforeSendingOrAfterARejectionInTheCardAndTheLiveScanAlike) {
+  imaging::TTwainForm twain(install.folder.path(), install.prompter);
+  imaging::TFDigFich card(install.prompter, twain);
+  windows.Imaging = {&card, nullptr, nullptr};
+  struct Case {
+    bool official;
+    const char* state;
+    bool sent;
+    bool mayChange;
+  };
+  const std::vector<Case> cases = {
+      {true, "I", false, true},  {true, "E", true, false},  {true, "T", true, false},
+      {true, "C", true, false},  {true, "R", true, true},   {false, "I", false, true},
+      {false, "E", false, false}, {false, "T", false, false}, {false, "C", false, false},
+      {false, "D", false, false}, {false, "R", false, true},
+  };
+  double number = 1600;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.official ? "official " : "personal ") << c.state);
+    std::optional<bool> liveScanReadOnly, cardReadOnly;
+    clerk = [&](QDialog& opened) {
+      if (auto* window = dynamic_cast<TFLiveScanPlano*>(&opened)) liveScanReadOnly = window->SoloLectura;
+      if (&opened == &card) cardReadOnly = card.ReadOnly;
+    };
+    ++number;
+    if (c.official) {
+      plantOfficial(number, {{"C_EST", std::string(c.state)}, {"M_ENVIADO", c.sent}});
+      ASSERT_TRUE(dm.ped->locate({"C_PED"}, {number}));
+      windows.Ped->LiveScan();
+      windows.Ped->DigitalizarFicha();
+    } else {
+      plantPersonal(number, {{"C_EST", std::string(c.state)}});
+      ASSERT_TRUE(dm.pedp->locate({"C_PED"}, {number}));
+      windows.PedP->LiveScan();
+      windows.PedP->DigitalizarFicha();
+    }
+    EXPECT_EQ(liveScanReadOnly, std::optional<bool>(!c.mayChange));
+    EXPECT_EQ(cardReadOnly, std::optional<bool>(!c.mayChange));
+    EXPECT_TRUE(shown().empty()) << shown().front();
+    // Both windows closed untouched: the request stays as it was.
+    EXPECT_EQ((c.official ? *dm.ped : *dm.pedp).state(), store::DataSetState::Browse);
+  }
+  windows.Imaging = {};
+}
+
 TEST_F(LiveScanWindow, AStoredArchiveThatIsIncompleteOrHostileKeepsTheWindowClosed) {
   orq::test::TempFolder work;
   orq::test::writeTenFingers(work.path());
@@ -352,7 +407,7 @@ TEST_F(LiveScanPrograms, WhatTheProgramsLeaveFillsTheSlotsAndNothingElseChanges)
     window.SeleccionarDedo(2);
     fs::remove(liveScan / "dedo2.bmp");
     window.TeclaPulsada(Qt::Key_Return, Qt::NoModifier);
-    EXPECT_EQ(orq::test::readFile(liveScan / "argumento.txt"), "Indice Derecho\n");
+    EXPECT_EQ(orq::test::readFile(liveScan / "argumento.txt"), "Índice Derecho\n");
     EXPECT_GT(orq::test::psnr(testFinger(3).pixels, orq::test::bmpPixels(working("dedo2.bmp"))), 40);
     window.SalirDelMenu();
   });
@@ -456,6 +511,13 @@ TEST_F(LiveScanWindow, KeysMouseAmputationsAndClosingFollowTheClerk) {
     EXPECT_EQ(window.estado(), "Error: falta el Pulgar Derecho!");
     EXPECT_EQ(window.Dedo, 1);
     EXPECT_TRUE(fileExists(working("dedo4.bmp")));
+    // "Cancelar", what Escape answers there, stays in the window with every finger.
+    install.prompter.answers = {PromptAnswer::Cancel};
+    window.Salir();
+    EXPECT_EQ(shown().back(), "Advertencia: La huella ha sido modificada. ¿Desea guardarla?");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.Modificada);
+    EXPECT_TRUE(fileExists(working("dedo4.bmp")));
 
     window.MostrarCalidad();
     EXPECT_TRUE(window.calidad().isVisible());
@@ -500,7 +562,7 @@ TEST_F(LiveScanWindow, TheClerkIsToldWhatHappensAndTheQualitySummaryWorksBesideT
     ASSERT_TRUE(summary.isVisible());
     window.SeleccionarDedo(2);
     press(2);
-    const QString second = QString::fromUtf8("Indice Derecho = ") + orq::quality::TextoCalidad(window.Estado[1], window.Calidad[1]);
+    const QString second = QString::fromUtf8("Índice Derecho = ") + orq::quality::TextoCalidad(window.Estado[1], window.Calidad[1]);
     EXPECT_TRUE(summary.texto().toPlainText().contains(second)) << summary.texto().toPlainText().toStdString();
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&summary));
@@ -600,6 +662,7 @@ TEST_F(PersonalLiveScan, ACaptureIsStoredWithItsDateAndTheOperatorsConfirmation)
   EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: Las impresiones dactilares de la solicitud 31\rhan sido "
                                               "grabadas exitosamente!"});
   EXPECT_TRUE(fs::exists(file(dm.RequestFileName("zp").toStdString())));
+  EXPECT_EQ(windows.PedP->Prints().text(), "Impresiones: LiveScan adjunto");
   EXPECT_EQ(pedp()["F_CAPTURA"].asString(), "10/03/2026 09:30:00");
   EXPECT_EQ(pedp()["C_LOGIN"].asString(), "jgomez");
   EXPECT_EQ(pedp()["VERIF_ID"].asInteger(), 77);
@@ -619,7 +682,7 @@ TEST_F(PersonalLiveScan, ASendWithoutConfirmationAsksForItFirst) {
   confirmation = {true, "jgomez", 0};  // closed with OK but not verified
   button(*windows.PedP, "&Enviar").click();
   EXPECT_EQ(shown(), std::vector<std::string>{"ORQ - Regional: Lo sentimos, no se puede enviar el pedido sin la "
-                                              "confirmación biometrica"});
+                                              "confirmación biométrica"});
   EXPECT_EQ(sent, 0);
   EXPECT_EQ(pedp().state(), store::DataSetState::Browse);
 

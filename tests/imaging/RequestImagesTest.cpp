@@ -55,15 +55,18 @@ TEST_F(RequestImages, AScannedCardAndDocumentBecomeTheRequestsFilesAtTheSave) {
     card->edClasDer().setClasificacion("A2X4_");
     card->btSaveClick();
   };
+  EXPECT_EQ(window.Prints().text(), "Impresiones: sin adjuntar");
   window.DigitalizarFicha();
   EXPECT_EQ(opened, std::vector<std::string>{"Digitalización de la ficha dactiloscópica"});
   EXPECT_EQ(dm.ped->state(), store::DataSetState::Edit);
+  EXPECT_EQ(window.Prints().text(), "Impresiones: ficha digitalizada, se guarda al grabar el pedido");
   EXPECT_TRUE(std::filesystem::exists(officialWork() / "edit.tif"));
   EXPECT_EQ((*dm.ped)["c_clasder"].asString(), "A2X4_");
   EXPECT_FALSE(std::filesystem::exists(officialWork() / "1.tif"));
   save(window.Navigator());
   ASSERT_EQ(dm.ped->state(), store::DataSetState::Browse) << (shown().empty() ? "" : shown().back());
   EXPECT_TRUE(imaging::verificar_ficha(install.folder / "h1520.12", install.prompter));
+  EXPECT_EQ(window.Prints().text(), "Impresiones: ficha digitalizada adjunta");
 
   clerk = [&](QDialog& opened) {
     if (&opened != documents.get()) return;
@@ -118,8 +121,10 @@ TEST_F(RequestImages, AnAnswerIsShownFromItsFile) {
     if (&opened == viewer.get()) pages = viewer->pages().pageCount();
   };
   windows.Ped->Contestacion();
-  EXPECT_EQ(opened, std::vector<std::string>{"Visualización de Imagenes"});
+  EXPECT_EQ(opened, std::vector<std::string>{"Visualización de Imágenes"});
   EXPECT_EQ(pages, 1);
+  // Printed (or kept as a PDF) under the request and the person, not under the viewer's caption.
+  EXPECT_EQ(viewer->Titulo, "Contestación 1521-12 PLANTADO ANSELMO");
   EXPECT_TRUE(std::filesystem::exists(install.folder / "c1521.12"));
   for (const auto& entry : std::filesystem::recursive_directory_iterator(install.folder.path())) {
     const std::string stem = entry.path().stem().string();

@@ -204,8 +204,8 @@ TEST_F(WsqReference, DamagedFilesFailWithAMessage) {
   const Damage cases[] = {
       {"no start", [](auto& f) { f[1] = 0xD8; }, "not a WSQ file"},
       {"unknown segment", [](auto& f) { f[segmentAt(f, 0xFFA8) + 1] = 0xC4; }, "unexpected marker FFC4"},
-      {"tiny frame", [](auto& f) { f[segmentAt(f, 0xFFA2) + 8] = 0, f[segmentAt(f, 0xFFA2) + 9] = 16; }, "too small"},
-      {"huge frame", [](auto& f) { std::fill_n(f.begin() + long(segmentAt(f, 0xFFA2)) + 6, 4, 0xFF); }, "too large"},
+      {"tiny frame", [](auto& f) { f[segmentAt(f, 0xFFA2) + 8] = 0, f[segmentAt(f, 0xFFA2) + 9] = 16; }, "demasiado pequeña"},
+      {"huge frame", [](auto& f) { std::fill_n(f.begin() + long(segmentAt(f, 0xFFA2)) + 6, 4, 0xFF); }, "demasiado grande"},
       {"two frames",
        [](auto& f) {
          const size_t at = segmentAt(f, 0xFFA2);

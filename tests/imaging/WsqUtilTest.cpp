@@ -162,11 +162,11 @@ TEST_F(Converter, Bmp2wsqAndWsq2bmpFromTheCommandLine) {
     int exitCode;
     QString message;
   };
-  const Case cases[] = {{BMP2WSQ_PATH, {"one"}, 2, "usage: bmp2wsq BMP WSQ"},
-                        {BMP2WSQ_PATH, {nameOf(folder / "none.bmp"), nameOf(folder / "x.wsq")}, 1, "none.bmp"},
+  const Case cases[] = {{BMP2WSQ_PATH, {"one"}, 2, "uso: bmp2wsq BMP WSQ"},
+                        {BMP2WSQ_PATH, {nameOf(folder / "none.bmp"), nameOf(folder / "x.wsq")}, 1, "no se puede abrir"},
                         {BMP2WSQ_PATH, {nameOf(folder / "bad.wsq"), nameOf(folder / "x.wsq")}, 1, "bad.wsq"},
-                        {WSQ2BMP_PATH, {}, 2, "usage: wsq2bmp WSQ BMP"},
-                        {WSQ2BMP_PATH, {nameOf(folder / "none.wsq"), nameOf(folder / "x.bmp")}, 1, "cannot open"},
+                        {WSQ2BMP_PATH, {}, 2, "uso: wsq2bmp WSQ BMP"},
+                        {WSQ2BMP_PATH, {nameOf(folder / "none.wsq"), nameOf(folder / "x.bmp")}, 1, "no se puede abrir"},
                         {WSQ2BMP_PATH, {nameOf(folder / "bad.wsq"), nameOf(folder / "x.bmp")}, 1, "lacks its frame header"}};
   for (const auto& c : cases) {
     const auto [code, message] = run(c.program, c.args);

@@ -55,7 +55,7 @@ dpkg-deb -x "$deb" "$work/root"
 [ -x "$work/root/usr/lib/orq-regional/bmp2wsq" ] || fail "bmp2wsq is not executable through its link"
 grep -qx 'Name\[es\]=ORQ Regional' "$work/root/usr/share/applications/orq-regional-vadelo.desktop" || fail "Vadelo's entry"
 grep -qx 'Exec=Tactora' "$work/root/usr/share/applications/orq-regional-tactora.desktop" || fail "Tactora's entry"
-zcat "$work/root/usr/share/man/man1/orqdb.1.gz" | grep -q '^  install DIR \[\\-\\-legacy\]' || fail "orqdb(1) lacks its commands"
+zcat "$work/root/usr/share/man/man1/orqdb.1.gz" | grep -qx 'install DIR \[\\-\\-legacy\]' || fail "orqdb(1) lacks its commands"
 # The nationalities made from iso-codes at build time: every country, in Spanish.
 references=$work/root/usr/share/orq-regional/referencias
 [ "$(grep -c . "$references/nac.csv")" -gt 240 ] || fail "nac.csv does not hold the ISO 3166 countries"
@@ -66,6 +66,11 @@ grep -qx '724,ESPAÑA' "$references/nac.csv" || fail "nac.csv is not in Spanish"
 [ "$("$work/root/usr/bin/orqdb" dump "$work/oficina/nac.DBF" | grep -c .)" -eq "$(grep -c . "$references/nac.csv")" ] \
   || fail "the new office's nac.DBF lacks the shipped nationalities"
 "$work/root/usr/bin/orqdb" check "$work/oficina" || fail "orqdb check of the new office's installation"
+if command -v man >/dev/null; then
+  zcat "$work/root/usr/share/man/man1/orqdb.1.gz" >"$work/orqdb.1"
+  MANWIDTH=80 man -l "$work/orqdb.1" 2>/dev/null | awk 'length > 80 { wide = 1 } END { exit wide }' \
+    || fail "orqdb(1) runs past 80 columns"
+fi
 appstreamcli validate --no-net --pedantic "$work/root/usr/share/metainfo/com.orq_regional.Vadelo.metainfo.xml" >"$work/appstream.log" 2>&1 \
   || { cat "$work/appstream.log"; fail "metainfo"; }
 

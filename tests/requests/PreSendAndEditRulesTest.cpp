@@ -92,7 +92,7 @@ TEST_F(PreSendCheckTest, PaymentDateLimitsFollowTheSettings) {
 
 TEST_F(PreSendCheckTest, SlipAnswersDecideTheSend) {
   const std::string notFound =
-      "Advertencia: El Documento del Pedido no corresponde con la Boleta ó Boleta Inexistente.\r¿Desea cancelar el "
+      "Advertencia: El Documento del Pedido no corresponde con la Boleta o Boleta Inexistente.\r¿Desea cancelar el "
       "envío del pedido?";
   EXPECT_EQ(check(), "sent");  // fetched and matching: no window
   EXPECT_EQ(slips.fetches, 1);
@@ -181,9 +181,9 @@ TEST_F(EditRulesTest, NavigatorsRefuseWhatTheStateForbids) {
       {"personal edit, entered", personalIn("I"), [&] { return personalRequestAction(dm, Edit); },
        NavigatorVerdict::Proceed, ""},
       {"personal edit, sent", personalIn("E"), [&] { return personalRequestAction(dm, Edit); }, NavigatorVerdict::Refuse,
-       "ORQ - Regional: El pedido debe estar en Trámite, Contestado ó Rechazado"},
+       "ORQ - Regional: El pedido debe estar en Trámite, Contestado o Rechazado"},
       {"personal edit, no state", personalIn(QVariant()), [&] { return personalRequestAction(dm, Edit); },
-       NavigatorVerdict::Refuse, "ORQ - Regional: El pedido debe estar en Trámite, Contestado ó Rechazado"},
+       NavigatorVerdict::Refuse, "ORQ - Regional: El pedido debe estar en Trámite, Contestado o Rechazado"},
       {"personal edit, answered, No", [&] { personalIn("C")(), install.prompter.answers = {PromptAnswer::No}; },
        [&] { return personalRequestAction(dm, Edit); }, NavigatorVerdict::Refuse,
        "Advertencia: ¿Desea modificar los datos?"},

@@ -92,8 +92,11 @@ TEST_F(RecordRulesTest, OfficialSaveRefusesWithTheFirstFailingStepsMessage) {
       {"no body", [](DataSet& p) { p["C_ORG"].clear(); }, "Advertencia: Debe completar el campo \"Fuero, Competencia y Nro\""},
       {"no street", [](DataSet& p) { p["X_DOM"].clear(); }, "Advertencia: Debe completar el campo \"Calle y Nro\""},
       {"no postcode", [](DataSet& p) { p["C_CODPOS"].clear(); }, "Advertencia: Debe completar el campo \"Código Postal\""},
-      {"no priority, no name", [](DataSet& p) { p["C_PRIOR"].clear(), p["X_NOM1"].clear(); },
-       "Advertencia: Debe completar el campo \"Nombre\""},
+      // Several empty: the first in the window's order is named.
+      {"no name, no priority", [](DataSet& p) { p["X_NOM1"].clear(), p["C_PRIOR"].clear(); },
+       "Advertencia: Debe completar el campo \"Prioridad\""},
+      {"no nationality, priority, offence", [](DataSet& p) { p["C_NAC"].clear(), p["C_PRIOR"].clear(), p["C_TDEL"].clear(); },
+       "Advertencia: Debe completar el campo \"Delito\""},
       {"no priority", [](DataSet& p) { p["C_PRIOR"].clear(); }, "Advertencia: Debe completar el campo \"Prioridad\""},
       {"born 1899, under 16 allowed", [](DataSet& p) { p["F_NAC"].setValue(QDate(1899, 12, 31)), p["M_MENOR"].setValue(true); },
        "ORQ - Regional: La Fecha de Nacimiento debe ser mayor a 1900"},

@@ -70,7 +70,7 @@ TEST_F(ConfigTest, RefusalsStayInTheWindowAndStoreNothing) {
       {"max_contes", "0", "Número máximo de contestaciones a procesar:"},
       {"dias_fpago", "abc", "Tiempo de aceptación de pago en días:"},
       {"http_port", "ocho mil", "Puerto"},
-      {"c_reg", "12a", "Cód.Oficial"},
+      {"c_reg", "12a", "Cód.Oficial:"},
       {"c_regp", "10000", "Cód.Privado:"},
       {"x_reg", QString::fromUtf8("REGIONAL ✓"), "Nombre:"},
   };

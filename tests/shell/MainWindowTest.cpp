@@ -123,7 +123,7 @@ TEST_F(ShellTest, LiveScanReplacesThePasswordLogin) {
     int identifications = 0;
     widgets::Modal::runner() = [&](QDialog& window) {
       auto& identification = dynamic_cast<imaging::TFBioVerif&>(window);
-      EXPECT_EQ(identification.windowTitle(), "Identificación Biometrica");
+      EXPECT_EQ(identification.windowTitle(), "Identificación Biométrica");
       ++identifications;
       identification.edAppID().setText("mperez");
       identification.VerifID = c.verifId;

@@ -231,6 +231,21 @@ TEST(Orqdb, LegacyInstallationIsBroughtUpToDateByStart) {
   EXPECT_EQ(orqdb("check " + dir).exitCode, 0);
 }
 
+// --help and --version answer on the standard output (the error output is left out here) and
+// succeed; no command at all is a mistake, told on the error output.
+TEST(Orqdb, HelpAndVersionGoToTheStandardOutput) {
+  const ToolRun help = orqdb("--help 2>/dev/null; exit $?");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("usage: orqdb COMMAND", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("\n  sql DIR \"STATEMENT\"              run SQL"), std::string::npos) << help.out;
+  const ToolRun version = orqdb("--version 2>/dev/null; exit $?");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "orqdb (ORQ Regional) 2.24\n");
+  const ToolRun mistake = orqdb("2>/dev/null; exit $?");
+  EXPECT_EQ(mistake.exitCode, 2);
+  EXPECT_EQ(mistake.out, "");
+}
+
 TEST(Orqdb, UsageMistakesExitWithTwo) {
   EXPECT_EQ(orqdb("").exitCode, 2);
   EXPECT_EQ(orqdb("frobnicate x").exitCode, 2);

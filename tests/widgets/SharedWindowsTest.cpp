@@ -1,10 +1,12 @@
 // The small shared windows: the information window's lines and the progress window's bar.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTest>
 
 #include "widgets/FormWindow.h"
 #include "widgets/UInfoWnd.h"
+#include "widgets/UListado.h"
 #include "widgets/UProgreso.h"
 
 namespace orq::widgets {
@@ -22,6 +24,26 @@ TEST(SharedWindows, EscapeClosesAModalWindowOnly) {
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// The list window ("Pedidos personales sin enviar", answer reports) closes from its button and
+// on Escape.
+TEST(SharedWindows, TheListWindowClosesFromItsButtonAndOnEscape) {
+  TFListado list;
+  for (bool byEscape : {false, true}) {
+    list.ShowCentred();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    if (byEscape) {
+      QTest::keyClick(&list, Qt::Key_Escape);
+    } else {
+      QPushButton* close = list.findChild<QPushButton*>();
+      ASSERT_NE(close, nullptr);
+      EXPECT_EQ(close->text(), "&Cerrar");
+      close->click();
+    }
+    EXPECT_FALSE(list.isVisible()) << (byEscape ? "Escape" : "Cerrar");
+  }
 }
 
 TEST(SharedWindows, InformationWindowWritesItsStepsAndHides) {

@@ -56,7 +56,7 @@ std::optional<orq::bmp::GreyLevels> greyLevelsThroughQt(const std::vector<uint8_
   void* library = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   auto* entry = library ? reinterpret_cast<decltype(&orqBmpGreyLevels)>(::dlsym(library, kQtBmpReaderEntry)) : nullptr;
   if (entry == nullptr) {
-    std::fprintf(stderr, "bmp2wsq: this kind of BMP needs the Qt reader %s, which cannot be loaded\n", module.c_str());
+    std::fprintf(stderr, "bmp2wsq: este tipo de BMP necesita el lector de Qt %s, que no se puede cargar\n", module.c_str());
     return std::nullopt;
   }
   orq::bmp::GreyLevels grey;
@@ -71,12 +71,12 @@ std::optional<orq::bmp::GreyLevels> greyLevelsThroughQt(const std::vector<uint8_
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: bmp2wsq BMP WSQ\n");
+    std::fprintf(stderr, "uso: bmp2wsq BMP WSQ\n");
     return 2;
   }
   const auto bytes = readFile(orq::folderFile(argv[1]));
   if (!bytes) {
-    std::fprintf(stderr, "bmp2wsq: cannot open %s\n", argv[1]);
+    std::fprintf(stderr, "bmp2wsq: no se puede abrir %s\n", argv[1]);
     return 1;
   }
   if (const std::string fault = orq::bmp::fault(*bytes); !fault.empty()) {
@@ -88,14 +88,14 @@ int main(int argc, char** argv) {
   std::optional<orq::bmp::GreyLevels> grey = orq::bmp::plainGreyLevels(*bytes, orq::wsq::kMaximumPixels);
   if (!grey) grey = greyLevelsThroughQt(*bytes);
   if (!grey) {
-    std::fprintf(stderr, "bmp2wsq: %s is not a BMP file it can read\n", argv[1]);
+    std::fprintf(stderr, "bmp2wsq: %s no es un archivo BMP que se pueda leer\n", argv[1]);
     return 1;
   }
   try {
     const auto wsq = orq::wsq::encode(grey->pixels.data(), grey->width, grey->height, orq::wsq::EncodeOptions{});
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     if (!out.write(reinterpret_cast<const char*>(wsq.data()), std::streamsize(wsq.size())) || !out.flush()) {
-      std::fprintf(stderr, "bmp2wsq: cannot write %s\n", argv[2]);
+      std::fprintf(stderr, "bmp2wsq: no se puede escribir %s\n", argv[2]);
       return 1;
     }
   } catch (const orq::wsq::WsqError& e) {

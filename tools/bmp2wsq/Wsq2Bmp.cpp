@@ -12,19 +12,19 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: wsq2bmp WSQ BMP\n");
+    std::fprintf(stderr, "uso: wsq2bmp WSQ BMP\n");
     return 2;
   }
   std::ifstream in(orq::folderFile(argv[1]), std::ios::binary);
   if (!in) {
-    std::fprintf(stderr, "wsq2bmp: cannot open %s\n", argv[1]);
+    std::fprintf(stderr, "wsq2bmp: no se puede abrir %s\n", argv[1]);
     return 1;
   }
   const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), {}};
   try {
     const auto image = orq::wsq::decode(file);
     if (!orq::writeGreyBmp(image.pixels.data(), image.width, image.height, argv[2])) {
-      std::fprintf(stderr, "wsq2bmp: cannot write %s\n", argv[2]);
+      std::fprintf(stderr, "wsq2bmp: no se puede escribir %s\n", argv[2]);
       return 1;
     }
   } catch (const orq::wsq::WsqError& e) {

@@ -22,9 +22,19 @@ def note(folder, kind, c_ped, c_reg, n_expe=0, state=None, c_res="", **_):
         f.write(json.dumps(entry, ensure_ascii=False) + "\n")
 
 
-def last_answers(folder):
-    """{(kind, office, number): entry}: the last answer noted for each request."""
-    answers = {}
+def highest_file_number(folder):
+    """The highest file number an answer noted so far has given (0 when none)."""
+    numbers = [0]
+    for entry in _entries(folder):
+        try:
+            numbers.append(int(entry.get("n_expe", "0")))
+        except ValueError:
+            pass
+    return max(numbers)
+
+
+def _entries(folder):
+    """The answers noted, oldest first; unreadable lines are left out."""
     try:
         with open(_path(folder), encoding="utf-8") as f:
             for line in f:
@@ -32,7 +42,12 @@ def last_answers(folder):
                     entry = json.loads(line)
                 except ValueError:
                     continue
-                answers[(entry["kind"], entry["office"], entry["number"])] = entry
+                if isinstance(entry, dict):
+                    yield entry
     except OSError:
-        pass
-    return answers
+        return
+
+
+def last_answers(folder):
+    """{(kind, office, number): entry}: the last answer noted for each request."""
+    return {(entry["kind"], entry["office"], entry["number"]): entry for entry in _entries(folder)}

@@ -51,7 +51,8 @@ class CentralOffice:
         self.received = os.path.join(folder, "received")
         os.makedirs(self.received, exist_ok=True)
         self.lock = threading.Lock()
-        self.next_expe = 800
+        # The file numbers go on from the last one given, across restarts of the simulator.
+        self.next_expe = max(800, answered.highest_file_number(folder))
 
     # aiosmtpd handler
     async def handle_DATA(self, server, session, envelope):

@@ -61,9 +61,9 @@ int receiveCommand(const Args& args) {
   const QDir prints(QString::fromStdString((std::filesystem::path(args[0]) / "impresiones").string()));
   exchange::AnswerHooks answers;
   answers.journal = &journal;
-  answers.printImage = [&prints](const QString& image) {
+  answers.printImage = [&prints](const QString& image, const QString& title) {
     prints.mkpath(".");
-    const QString pdf = prints.filePath(QFileInfo(image).fileName() + ".pdf");
+    const QString pdf = prints.filePath(title + ".pdf");
     if (ImageToPdf(image, pdf)) std::cout << "printed: " << pdf.toStdString() << std::endl;
     else std::cout << "could not print " << image.toStdString() << std::endl;
   };

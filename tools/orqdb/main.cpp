@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: orqdb COMMAND ...\n"
+    "       orqdb --help | --version\n"
     "  install DIR [--legacy]           a new installation with every table and demo rows;\n"
     "                                   --legacy: as an older version left it\n"
     "  install DIR --oficina C_REG C_REGP NOMBRE\n"
@@ -17,8 +18,10 @@ constexpr const char* kUsage =
     "                                   /usr/share/orq-regional/referencias, no demo rows\n"
     "  schema FILE                      one line per column: NAME TYPE LENGTH DECIMALS\n"
     "  dump FILE [--deleted]            records as CSV\n"
-    "  check DIR|FILE                   report damage, changing nothing; exit 1 when there is any\n"
-    "  repair DIR|FILE                  repair what check reports: interrupted changes, indexes\n"
+    "  check DIR|FILE                   report damage, changing nothing; exit 1 when there is\n"
+    "                                   any\n"
+    "  repair DIR|FILE                  repair what check reports: interrupted changes and\n"
+    "                                   indexes\n"
     "  reindex DIR|FILE                 regenerate production indexes\n"
     "  pack FILE                        remove deleted records\n"
     "  put FILE FIELD=VALUE...          append a record\n"
@@ -30,7 +33,7 @@ constexpr const char* kUsage =
     "                                   one row each); a code still used by a request is kept\n"
     "                                   and reported; the program's own set is in\n"
     "                                   /usr/share/orq-regional/referencias\n"
-    "  sql DIR \"STATEMENT\"             run SQL on the tables of DIR; a query prints CSV\n"
+    "  sql DIR \"STATEMENT\"              run SQL on the tables of DIR; a query prints CSV\n"
     "  start DIR                        run the program's start-up on DIR without windows\n"
     "  verificar ficha|documentacion FILE\n"
     "                                   the card or document image rules on FILE: prints the\n"
@@ -67,6 +70,15 @@ int main(int argc, char** argv) {
       {"imprimir", printCommand},  {"escanear", scanCommand},   {"estado", statusCommand},
       {"calidad", qualityCommand}, {"referencias", referencesCommand},
   };
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (first == "--version") {
+    std::cout << "orqdb (ORQ Regional) " << ORQ_VERSION << '\n';
+    return 0;
+  }
   if (argc < 2 || !commands.count(argv[1])) {
     std::cerr << kUsage;
     return 2;

@@ -2,11 +2,15 @@
 // official-request list with its print, the body list and body maintenance.
 #include <QApplication>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "tests/requests/windows/WindowsFixture.h"
 #include "tests/support/TempFolder.h"
+#include "widgets/DocumentsFolder.h"
 
 namespace orq::requests::test {
 namespace {
@@ -141,8 +145,8 @@ TEST_F(LookupWindows, ViewingFromTheQueryOpensExactlyTheRequestsWindow) {
   struct Case {
     const char* table;
     const char* window;
-  } cases[] = {{"Oficiales", "ORQ - Pedido Oficial de Antecedentes"},
-               {"Personales", "ORQ - Pedido Personal de Antecedentes"}};
+  } cases[] = {{"Oficiales", "Pedido Oficial de Antecedentes"},
+               {"Personales", "Pedido Personal de Antecedentes"}};
   for (const Case& c : cases) {
     radio(query, c.table).click();
     type(query, "codigo", "5");
@@ -168,7 +172,7 @@ TEST_F(LookupWindows, ViewingFromTheQueryOpensExactlyTheRequestsWindow) {
   button(query, "&Buscar").click();
   opened.clear();
   button(query, "&Ver Pedido").click();
-  EXPECT_EQ(opened, std::vector<std::string>{"ORQ - Pedido Oficial de Antecedentes"});
+  EXPECT_EQ(opened, std::vector<std::string>{"Pedido Oficial de Antecedentes"});
   EXPECT_EQ((*dm.ped)["C_PED"].asInteger(), 8);
 }
 
@@ -228,6 +232,69 @@ TEST_F(LookupWindows, OfficialListShowsEachSendingStateAndPrintsIt) {
   EXPECT_TRUE(windows.Ped->isVisible());
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ((*dm.ped)["C_PED"].asInteger(), 1);
+}
+
+// The look-up windows close on Escape as on their "&Salir"; "Buscar Pedido" searches on Enter
+// in its code box.
+TEST_F(LookupWindows, EscapeClosesTheLookUpWindowsAndEnterSearchesByCode) {
+  for (QWidget* window : std::initializer_list<QWidget*>{windows.Consulta.get(), windows.ConsPed.get(), windows.ConsOrg.get()}) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+  }
+
+  plantOfficial(5);
+  plantOfficial(6);
+  ASSERT_TRUE(dm.ped->findKey({5}));
+  TFbped& find = *windows.BPed;
+  find.Tabla = dm.ped.get();
+  find.show();
+  type(find, "codigo", "6");
+  pressEnter(control(find, "codigo"));
+  EXPECT_EQ((*dm.ped)["C_PED"].asInteger(), 6);
+  EXPECT_FALSE(find.isVisible());
+  EXPECT_TRUE(shown().empty()) << shown().front();
+}
+
+// "Imprimir a archivo (PDF)" proposes the document's name in the clerk's documents folder,
+// from the list's print dialog and from a preview's print button alike, never the program
+// folder where the tables are.
+TEST_F(LookupWindows, PrintingToAFileProposesTheDocumentsFolder) {
+  plantOfficial(1);
+  const auto fileBox = [](QWidget& dialog) {
+    auto* box = dialog.findChild<QLineEdit*>("filename");
+    return box ? box->text() : QString("(sin casilla de archivo)");
+  };
+  QString proposed;
+  clerk = [&](QDialog& opened) {
+    if (qobject_cast<QPrintDialog*>(&opened)) proposed = fileBox(opened);
+  };
+  TFConsPed& list = *windows.ConsPed;
+  list.Mostrar(0);
+  button(list, "Imprimir").click();
+  EXPECT_EQ(proposed, widgets::inDocuments(list.Titulo + ".pdf"));
+
+  proposed.clear();
+  ASSERT_TRUE(dm.ped->findKey({1}));
+  QTimer clerkAtThePreview;
+  QObject::connect(&clerkAtThePreview, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+      proposed = fileBox(*dialog);
+      return dialog->reject();
+    }
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!preview) return;
+    if (!proposed.isEmpty()) return preview->reject();
+    for (QAction* action : preview->findChildren<QAction*>())
+      if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+        QTimer::singleShot(0, action, &QAction::trigger);
+  });
+  clerkAtThePreview.start(100);
+  windows.Ped->Oficio();
+  EXPECT_EQ(proposed, widgets::inDocuments("Oficio.pdf"));
 }
 
 TEST_F(LookupWindows, BodiesAreListedWithTheirProvinceAndKept) {

@@ -304,7 +304,7 @@ TEST_F(OfficialWindow, LaterActionsRunTheirOwnChecksFirst) {
   shown().clear();
   button(window(), "&Contestación").click();
   ASSERT_EQ(shown().size(), 1u);
-  EXPECT_TRUE(notAvailable(shown()[0], "Visualización de Imagenes"));
+  EXPECT_TRUE(notAvailable(shown()[0], "Visualización de Imágenes"));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(PersonalWindow, EditingARequestTheCentralOfficeHoldsMakesACorrection) {
       {"C", {PromptAnswer::No}, store::DataSetState::Browse, "C", {"Advertencia: ¿Desea modificar los datos?"}},
       {"D", {PromptAnswer::Yes}, store::DataSetState::Edit, "D", {"Advertencia: ¿Desea modificar los datos?"}},
       {"E", {}, store::DataSetState::Browse, "E",
-       {"ORQ - Regional: El pedido debe estar en Trámite, Contestado ó Rechazado"}},
+       {"ORQ - Regional: El pedido debe estar en Trámite, Contestado o Rechazado"}},
   };
   double number = 20;
   for (const Case& c : cases) {
