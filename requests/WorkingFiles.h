@@ -28,6 +28,12 @@ inline constexpr const char* kEditDocuments = "docu.tif";
 inline constexpr const char* kOfficialWorkArea = "oficial";
 inline constexpr const char* kPersonalWorkArea = "personal";
 
+// The work area of the window whose request's stored files have `prefix` ("h", or "hp" for a
+// personal request).
+inline const char* workAreaOf(const QString& prefix) {
+  return prefix.endsWith('p', Qt::CaseInsensitive) ? kPersonalWorkArea : kOfficialWorkArea;
+}
+
 class WorkingFiles {
  public:
   // `programFolder` holds the stored files; `area` is the work area's name.

@@ -40,7 +40,7 @@ ImageActions::ImageActions(store::Tdm& dm, store::DataSet& request, const Imagin
       windows_(windows),
       card_(std::move(card)),
       documents_(std::move(documents)),
-      files_(dm.folder(), card_.endsWith('p', Qt::CaseInsensitive) ? kPersonalWorkArea : kOfficialWorkArea) {}
+      files_(dm.folder(), workAreaOf(card_)) {}
 
 std::filesystem::path ImageActions::temporary(int counter) const {
   return files_.path(std::to_string(counter) + ".tif");
@@ -104,7 +104,7 @@ void ImageActions::Documentacion() {
   if (!store::holdUnlessEditing(request_, hold)) return;
   const int counter = ++counter_;
   files_.remove(kEditDocuments);
-  removeFile(workFolder(dm_.folder()) / "out.tif");
+  removeFile(folderFile(workFolder(dm_.folder()), "out.tif"));
   const std::filesystem::path document = temporary(counter);
   window.Documento = path(document);
   removeFile(document);
@@ -123,8 +123,8 @@ void ImageActions::Documentacion() {
   removeFile(temporary(counter - 1));
   removeFile(document);
   // The scanner's last page (OUT.BMP is several megabytes) is of no use once the window is closed.
-  removeFile(workFolder(dm_.folder()) / "out.tif");
-  removeFile(workFolder(dm_.folder()) / "out.bmp");
+  removeFile(folderFile(workFolder(dm_.folder()), "out.tif"));
+  removeFile(folderFile(workFolder(dm_.folder()), "out.bmp"));
 }
 
 void ImageActions::VerImagen(const QString& prefix, const QByteArray& blob) {

@@ -1,8 +1,5 @@
 #include "requests/windows/PrintsLine.h"
 
-#include <filesystem>
-
-#include "base/FolderFile.h"
 #include "requests/WorkingFiles.h"
 #include "requests/windows/RequestSteps.h"
 
@@ -24,7 +21,8 @@ void PrintsLine::refresh() {
   if (!request_.active() || request_.isEmpty() || request_["C_PED"].asInteger() <= 0) return setText({});
   // A working file counts only while the request is edited: the next save hands it over.
   const bool editing = request_.state() != store::DataSetState::Browse;
-  const auto waiting = [&](const char* name) { return editing && std::filesystem::exists(folderFile(dm_.folder(), name)); };
+  const WorkingFiles pending(dm_.folder(), workAreaOf(cardPrefix_));
+  const auto waiting = [&](const char* name) { return editing && pending.exists(name); };
   if (waiting(kEditPrints)) return setText("Impresiones: LiveScan capturado, se guarda al grabar el pedido");
   if (waiting(kEditCard)) return setText("Impresiones: ficha digitalizada, se guarda al grabar el pedido");
   if (requestFileExists(dm_, liveScanPrefix_)) return setText("Impresiones: LiveScan adjunto");

@@ -88,7 +88,7 @@ TEST_P(DesktopMailMoveTest, UnreadAnswersOneRunAtATimeOtherMailUntouched) {
   EXPECT_EQ(describe(inbox()), (QStringList{"CONFIRMO (leído)", "BOLETIN INFORMATIVO", "CIRCULAR (leído)"}));
   EXPECT_EQ(describe(trash()), (QStringList{"CONFIRMO (leído)", "CONFIRMO (leído)", "CONFIRMO (leído)"}));
   EXPECT_EQ(client->counter(), 3);
-  for (const char* name : {"1resp.dat", "2resp.dat", "3resp.dat"}) EXPECT_FALSE(exists(name)) << name;
+  for (const char* name : {"1resp.dat", "2resp.dat", "3resp.dat"}) EXPECT_FALSE(answerExists(name)) << name;
   EXPECT_EQ(journal.lines.filter("Error").size(), 0) << journal.lines.join('\n').toStdString();
 
   // Program end: the clerk's own deleted mail stays in the trash.
@@ -224,7 +224,7 @@ std::string messageWith(const std::string& subject, const std::vector<std::pair<
 }
 
 // Answers that cannot be applied stay unread in the inbox, reported, and are tried again; a
-// hostile message stops nothing; only answer files reach the program folder. The same mail on
+// hostile message stops nothing; only answer files are written. The same mail on
 // the POP3 road gives the same requests and the same journal.
 TEST_F(DesktopMailTest, AnswersThatCannotBeAppliedStayUnreadAndTheRunGoesOn) {
   for (int number : {5, 6, 7, 8}) plantOfficial(number, {{"C_EST", std::string("E")}});
@@ -250,7 +250,7 @@ TEST_F(DesktopMailTest, AnswersThatCannotBeAppliedStayUnreadAndTheRunGoesOn) {
       {"un archivo que no se puede grabar", centralMessage("CONFIRMO", confirmation(8)), false},
   };
   for (const Case& c : cases) sim->deliver(c.message);
-  std::filesystem::create_directories(file("5resp.dat") / "ocupado");  // where the fifth answer's file goes
+  std::filesystem::create_directories(answerFile("5resp.dat") / "ocupado");  // where the fifth answer's file goes
 
   client->RecibirOutlook();
   EXPECT_EQ(state(5), "E");
@@ -266,13 +266,13 @@ TEST_F(DesktopMailTest, AnswersThatCannotBeAppliedStayUnreadAndTheRunGoesOn) {
   EXPECT_EQ(journal.lines.filter("Error al procesar correo").size(), 3) << journal.lines.join('\n').toStdString();
   EXPECT_EQ(journal.lines.filter("no es un archivo de contestación").size(), 4) << journal.lines.join('\n').toStdString();
   EXPECT_GE(journal.shown, 1);
-  for (const auto& entry : std::filesystem::directory_iterator(install.folder.path())) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(install.folder.path())) {
     const std::string name = entry.path().filename().string();
     for (const char* stranger : {"informe.pdf", "vadelo.desktop", "h8.12", "xxxxxxxx"})
       EXPECT_EQ(name.find(stranger), std::string::npos) << name;
   }
 
-  std::filesystem::remove_all(file("5resp.dat"));
+  std::filesystem::remove_all(answerFile("5resp.dat"));
   client->RecibirOutlook();  // tried again: only the unwritable one goes through now
   EXPECT_EQ(state(8), "T");
   EXPECT_EQ(describe(inbox()), (QStringList{QString::fromStdString(official), "CONFIRMO"}));

@@ -151,7 +151,8 @@ TEST_F(OrqdbMailTest, ReceiveAppliesTheStateListsOfASetEstado) {
   EXPECT_EQ(output.filter("Estado de pedidos oficiales en ORQ Central al ").size(), 1);
   EXPECT_EQ(output.filter("Estado de pedidos personales en ORQ Central al ").size(), 1);
   EXPECT_EQ(sim->mailboxCount(), 0);
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(install.folder.path()))
+  EXPECT_FALSE(exists("EstOfi.DAT") || exists("EstPriv.DAT"));
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(install.folder / "trabajo"))
     EXPECT_FALSE(entry.path().filename() == "EstOfi.DAT" || entry.path().filename() == "EstPriv.DAT") << entry.path();
   const QString late = "  Pedido Oficial 43 ya contestado: no se aplica el estado T que informa ORQ Central";
   EXPECT_EQ(output.filter(late).size(), 1) << output.join('\n').toStdString();

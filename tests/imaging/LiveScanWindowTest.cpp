@@ -609,14 +609,14 @@ TEST_F(LiveScanWindow, TheCardOfTenGradedFingersIsPreviewedAndItsPictureTakenFor
     QObject::connect(&closer, &QTimer::timeout, [&] {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w); preview && preview->isVisible()) {
-          cardWhilePreviewed = fs::exists(file("1520_12.bmp"));
+          cardWhilePreviewed = fs::exists(working("1520_12.bmp"));
           preview->reject();
         }
     });
     closer.start(200);
     window.ImprimirFicha();
     EXPECT_TRUE(cardWhilePreviewed);
-    EXPECT_FALSE(fs::exists(file("1520_12.bmp")));
+    EXPECT_FALSE(fs::exists(working("1520_12.bmp")));
   });
 }
 

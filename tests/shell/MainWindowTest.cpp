@@ -293,7 +293,8 @@ TEST_F(ShellTest, EndingWithAnUnsavedRequestAsksWhetherToSaveIt) {
   (*dm->ped)["X_APE1"].setValue("NUEVO");
   windows.Requests.PedP->Navigator().click(widgets::NavigatorButton::Insert);
   (*dm->pedp)["X_APE1"].setValue("NUEVA");
-  const auto workingFile = orq::workFolder(install.folder.path(), "oficial") / "edit.tif";
+  // The personal window's pending card: its request stays unsaved until the program ends.
+  const auto workingFile = orq::workFolder(install.folder.path(), "personal") / "edit.tif";
   orq::test::writeFile(workingFile, "x");
   struct Step {
     std::deque<PromptAnswer> answers;

@@ -169,6 +169,11 @@ const Operation kOperations[] = {
      [](OfficeBusyTest& t) {
        t.dm->SetAmb("LiveScan", "Plano");
        t.dm->LiveScanEnabled = true;
+       // Prints are captured only before the request is sent.
+       t.dm->SaveByProgram(*t.dm->ped, [&t] {
+         (*t.dm->ped)["C_EST"].setValue("I");
+         (*t.dm->ped)["M_ENVIADO"].setValue(false);
+       });
        std::ofstream(t.file("capturada.zip"), std::ios::binary) << "dedos de 1520";
        t.interruptInWindow([&t](QDialog& opened) {
          auto& capture = dynamic_cast<imaging::TFLiveScanPlano&>(opened);

@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include "base/WorkFolder.h"
 #include "tests/support/Installation.h"
 
 namespace orq::shell::test {
@@ -30,19 +31,21 @@ void startVadelo(QProcess& process, const std::filesystem::path& folder) {
 
 TEST(SecondInstance, EndsWithoutCreatingItsDataModule) {
   orq::test::Installation install;
-  // The data module deletes out.tif at its creation: its absence shows one was made.
-  orq::test::writeFile(install.folder / "out.tif", "x");
+  // The data module removes what dead runs of this workstation left at its creation: the
+  // absence of such a file shows one was made.
+  const auto leftover = install.folder / "trabajo" / orq::workstationName() / "999999999" / "out.tif";
+  orq::test::writeFile(leftover, "x");
   QProcess first;
   startVadelo(first, install.folder.path());
-  ASSERT_TRUE(waitFor([&] { return !std::filesystem::exists(install.folder / "out.tif"); }, 20000));
+  ASSERT_TRUE(waitFor([&] { return !std::filesystem::exists(leftover); }, 20000));
 
-  orq::test::writeFile(install.folder / "out.tif", "x");
+  orq::test::writeFile(leftover, "x");
   QProcess second;
   startVadelo(second, install.folder.path());
   EXPECT_TRUE(second.waitForFinished(10000));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_TRUE(std::filesystem::exists(install.folder / "out.tif"));
+  EXPECT_TRUE(std::filesystem::exists(leftover));
   EXPECT_EQ(first.state(), QProcess::Running);
 
   first.terminate();
@@ -52,7 +55,7 @@ TEST(SecondInstance, EndsWithoutCreatingItsDataModule) {
   // With the first one gone, a new start is the first again.
   QProcess again;
   startVadelo(again, install.folder.path());
-  EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(install.folder / "out.tif"); }, 20000));
+  EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(leftover); }, 20000));
   again.kill();
   again.waitForFinished();
 }

@@ -151,6 +151,7 @@ TEST_F(DataModuleTest, ASecondWorkstationStartsWhileTheFirstRuns) {
 // Two data modules on one folder are two workstations: each table has its handle, and a
 // record lock of one holds against the other as against another machine.
 TEST_F(DataModuleTest, TwoWorkstationsEditARequestInTurnAndAnAnswerWaitsForTheEdit) {
+  install.plant("PED.DBF", {{"C_PED", 1520.0}, {"C_REG", 12.0}, {"C_EST", std::string("E")}});
   ASSERT_TRUE(dm.dmCreate());
   Tdm other(install.folder.path(), install.prompter);
   ASSERT_TRUE(other.dmCreate());
@@ -185,6 +186,7 @@ TEST_F(DataModuleTest, TwoWorkstationsEditARequestInTurnAndAnAnswerWaitsForTheEd
 // An operation that moves the requests' cursors (a reception) leaves them on the requests the
 // windows show.
 TEST_F(DataModuleTest, TheShownRequestsAreFoundAgainAfterAnOperationMovesTheCursors) {
+  for (double number : {1520.0, 1521.0}) install.plant("PED.DBF", {{"C_PED", number}, {"C_REG", 12.0}});
   ASSERT_TRUE(dm.dmCreate());
   dm.ped->last();
   const int shown = (*dm.ped)["C_PED"].asInteger();

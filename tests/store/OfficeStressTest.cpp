@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -55,6 +56,9 @@ constexpr int kNew = 1, kCounted = 2;
       ++done;
     } catch (const RecordRefused&) {
       ped.refresh();  // another workstation holds it: try another
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "workstation %d: %s\n", seed, e.what());
+      _exit(3);
     }
   }
   _exit(0);
@@ -63,6 +67,15 @@ constexpr int kNew = 1, kCounted = 2;
 TEST(OfficeStressTest, NoAcknowledgedSaveIsLostWhenWorkstationsShareAFolderAndSomeAreKilled) {
   test::Installation install;
   const std::filesystem::path folder = install.folder.path();
+  for (int number = 1; number <= 20; ++number)
+    install.plant("PED.DBF", {{"C_PED", double(number)}, {"C_REG", 12.0}, {"N_EXPE", 0.0}});
+  {
+    dbf::Table sec(folder / "sec.dbf", dbf::OpenMode::Shared);
+    const uint32_t row = sec.seek("C_SEC", std::string("ped")).front();
+    auto values = sec.read(row).values;
+    values[sec.requireField("N_SEC")] = 20.0;
+    sec.update(row, values);
+  }
   const auto counts = [&] {
     std::map<int, int> byRequest;
     dbf::Table table(folder / "PED.DBF", dbf::OpenMode::Shared);
@@ -76,7 +89,7 @@ TEST(OfficeStressTest, NoAcknowledgedSaveIsLostWhenWorkstationsShareAFolderAndSo
   };
   const std::map<int, int> before = counts();
 
-  constexpr int kStations = 4, kOperations = 150;
+  constexpr int kStations = 4, kOperations = 400;
   std::vector<pid_t> stations;
   std::vector<int> reports;
   for (int s = 0; s < kStations; ++s) {

@@ -166,10 +166,10 @@ TEST_F(OrqdbTest, ReferenciasRefusesABadFileWritingNothing) {
       {"prov.csv", "C_PROV,X_PROV\n1,\"NORTE\n", "line 2: a quoted field does not end"},
       {"prov.csv", "C_PROV,X_PROV\n1,NOR\"TE\n", "line 2: a quote inside a field that is not quoted"},
       {"prov.csv", "C_PROV,C_ZONA\n1,NORTE\n", "no column named C_ZONA"},
-      {"prov.csv", "C_PROV,X_PROV\nuno,NORTE\n", "field C_PROV"},
+      {"prov.csv", "C_PROV,X_PROV\nuno,NORTE\n", "campo C_PROV: no es un número"},
       {"prov.csv", "C_PROV,X_PROV\n,NORTE\n", "a row without C_PROV"},
       {"prov.csv", "C_PROV,C_PROV\n1,2\n", "the column C_PROV is named twice"},
-      {"tdoc.csv", "C_TDOC,X_TDOC\nDNI,DOCUMENTO\n", "field C_TDOC"},
+      {"tdoc.csv", "C_TDOC,X_TDOC\nDNI,DOCUMENTO\n", "campo C_TDOC"},
   };
   const std::string before = test::readFile(folder_ / "expp.dbf") + test::readFile(folder_ / "prov.DBF") +
                              test::readFile(folder_ / "tdoc.DBF");
