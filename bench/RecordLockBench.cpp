@@ -1,8 +1,9 @@
 // record_lock_bench: what the record lock costs a clerk on a busy office's PED.DBF. An edit
 // takes the record's lock and reads the record afresh; its save checks that the record is the
-// one the edit began from, writes it and frees the lock. Measured against the same work
-// without a lock (the engine reads and writes the record, nothing more), and browsing through
-// the requests, which takes no record lock. Prints a Markdown table.
+// one the edit began from, writes it and frees the lock. Measured against the same edit and
+// save through a data set that takes no lock and checks nothing (as saves were before the
+// locks), and browsing through the requests, which takes no record lock. Prints a Markdown
+// table.
 //   record_lock_bench [requests] [folder for the temporary files]
 #include <QCoreApplication>
 #include <cstdio>
@@ -21,6 +22,18 @@ using orq::bench::seconds;
 constexpr int kSaves = 2000;
 constexpr int kRounds = 5;
 
+// The same table without record locks: an edit holds nothing and a save writes the row over
+// whatever is stored.
+class UnlockedDataSet : public orq::store::DbfDataSet {
+ public:
+  using DbfDataSet::DbfDataSet;
+
+ protected:
+  Row holdForEdit(RowId id) override { return fetch(id); }
+  void releaseEdit(RowId) override {}
+  RowId storeEdited(RowId id, const Row&, const Row& after) override { return store(id, after); }
+};
+
 double best(const std::function<void()>& work) {
   double fastest = 1e9;
   for (int round = 0; round < kRounds; ++round) fastest = std::min(fastest, seconds(work));
@@ -30,21 +43,25 @@ double best(const std::function<void()>& work) {
 void run(const std::filesystem::path& folder, uint32_t requests) {
   orq::bench::installBusyOffice(folder, {requests, 10, 10, 1000000});
   orq::store::DbfDataSet ped("ped", folder, "PED.DBF");
-  ped.setIndexName("C_PED");
-  ped.open();
-  orq::dbf::Table& table = ped.table();
-  const size_t obs = table.requireField("X_OBS");
-
-  // Without a lock: the record read, one column changed, the record written.
-  const double plain = best([&] {
-    ped.first();
-    for (int i = 0; i < kSaves; ++i) {
-      const auto recno = uint32_t(i + 1);
-      auto record = table.read(recno);
-      record.values[obs] = std::string("SIN BLOQUEO ") + std::to_string(i);
-      table.update(recno, record.values);
-    }
-  });
+  UnlockedDataSet unlocked("ped", folder, "PED.DBF");
+  for (orq::store::DbfDataSet* ds : {static_cast<orq::store::DbfDataSet*>(&ped), static_cast<orq::store::DbfDataSet*>(&unlocked)}) {
+    ds->setIndexName("C_PED");
+    ds->open();
+  }
+  // The clerk's save: edit, a column typed, post, and on to the next request.
+  const auto saves = [&](orq::store::DataSet& requests, const char* text) {
+    return best([&] {
+      requests.first();
+      for (int i = 0; i < kSaves; ++i) {
+        requests.edit();
+        requests["X_OBS"].setValue(QString("%1 %2").arg(text).arg(i));
+        requests.post();
+        requests.next();
+      }
+    });
+  };
+  const double plain = saves(unlocked, "SIN BLOQUEO");
+  const double locked = saves(ped, "CON BLOQUEO");
   // The edit's start alone: lock, fresh read, and the cancel that frees it.
   const double editStart = best([&] {
     ped.first();
@@ -54,32 +71,28 @@ void run(const std::filesystem::path& folder, uint32_t requests) {
       ped.next();
     }
   });
-  // The clerk's save: edit (lock, fresh read), a column typed, post (check, write, unlock).
-  const double locked = best([&] {
-    ped.first();
-    for (int i = 0; i < kSaves; ++i) {
-      ped.edit();
-      ped["X_OBS"].setValue(QString("CON BLOQUEO %1").arg(i));
-      ped.post();
-      ped.next();
-    }
-  });
   const double moves = best([&] {
     ped.first();
     for (int i = 0; i < kSaves; ++i) ped.next();
   });
+  const double movesUnlocked = best([&] {
+    unlocked.first();
+    for (int i = 0; i < kSaves; ++i) unlocked.next();
+  });
 
-  const double ratio = locked / (plain + moves);
-  std::printf("| Operation (%d records of %u) | Time per record | Ratio | Target | Met |\n|---|---|---|---|---|\n", kSaves,
+  const double ratio = (locked - moves) / (plain - movesUnlocked);
+  std::printf("| Operation (%d requests of %u) | Time per request | Ratio | Target | Met |\n|---|---|---|---|---|\n", kSaves,
               requests);
-  std::printf("| read + change + write, no lock (engine) | %s | — | — | — |\n", duration(plain / kSaves).c_str());
-  std::printf("| browse: move to the next request | %s | — | — | — |\n", duration(moves / kSaves).c_str());
+  std::printf("| browse: move to the next request | %s | %.2f× without locks | — | — |\n", duration(moves / kSaves).c_str(),
+              moves / movesUnlocked);
   std::printf("| edit's start and cancel: lock, fresh read, unlock | %s | — | — | — |\n",
               duration((editStart - moves) / kSaves).c_str());
-  std::printf("| save with its lock: edit, one column, post | %s | %.2f× the save without lock | ≤ 1.5× | %s |\n",
+  std::printf("| save without locks: edit, one column, post | %s | — | — | — |\n",
+              duration((plain - movesUnlocked) / kSaves).c_str());
+  std::printf("| save with its lock: edit (lock, fresh read), one column, post (check, write, unlock) | %s | %.2f× "
+              "without | ≤ 1.5× | %s |\n",
               duration((locked - moves) / kSaves).c_str(), ratio, ratio <= 1.5 ? "met" : "**not met**");
-  std::cout << "\nThe save's ratio counts the move to the next request on both sides. Machine: " << orq::bench::cpuName()
-            << ".\n";
+  std::cout << "\nMachine: " << orq::bench::cpuName() << ".\n";
 }
 
 }  // namespace

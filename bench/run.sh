@@ -12,14 +12,15 @@
 # tiffcp (scan_bench, the work folder only), and the fingerprint quality grader (quality_bench,
 # no arguments), and the biometric verification's request and its round trip to the simulator
 # (bioverif_bench, no arguments), and the live-scan capture window's arrival of a print and its
-# save (livescan_bench, the work folder only). Arguments go
+# save (livescan_bench, the work folder only), and the record lock of an edit and its save
+# beside the same work without locks (record_lock_bench). Arguments go
 # to all but startup_bench, wsq_bench, converter_bench, quality_bench and bioverif_bench: [records] [folder for the work files].
 # Needs libsqlite3-dev (tools/install-packages.sh installs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ORQ_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORQ_BENCH=ON >/dev/null
-ninja -C "$build" -j2 table_bench data_module_bench startup_bench request_rules_bench wsq_bench card_bench converter_bench request_windows_bench reports_bench mail_bench scan_bench quality_bench bioverif_bench livescan_bench >/dev/null
+ninja -C "$build" -j2 table_bench data_module_bench startup_bench request_rules_bench wsq_bench card_bench converter_bench request_windows_bench reports_bench mail_bench scan_bench quality_bench bioverif_bench livescan_bench record_lock_bench >/dev/null
 "$build/bench/table_bench" "$@"
 echo
 "$build/bench/data_module_bench" "$@"
@@ -47,3 +48,5 @@ echo
 "$build/bench/bioverif_bench"
 echo
 "$build/bench/livescan_bench" ${2:+"$2"}
+echo
+"$build/bench/record_lock_bench" "$@"
